@@ -1,0 +1,83 @@
+// Components and behaviours. A behaviour's callbacks run in the frame order of
+// the engine (see engine.h); override only the ones you need.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace rf {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+ public:
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view t) const { return tag() == t; }
+  template <class T>
+  T* GetComponent() const;
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+};
+
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnGUI() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnJointBreak(float /*breakForce*/) {}
+  virtual void OnMouseDown() {}
+  virtual void OnAnimatorIK(int /*layer*/) {}
+
+  // Delayed calls of this behaviour's operations by registered name, in game seconds.
+  void Invoke(std::string_view op, float seconds);
+  void InvokeRepeating(std::string_view op, float seconds, float repeatRate);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view op);
+  bool IsInvoking() const;
+  bool IsInvoking(std::string_view op) const;
+
+  // Routines run until they end, are stopped, or this object is deactivated or destroyed.
+  Coroutine StartCoroutine(Routine routine);
+  void StopCoroutine(Coroutine c);
+  void StopAllCoroutines();
+
+ private:
+  friend class Engine;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool pendingStart_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+  size_t slot_ = 0;             // index in the engine's behaviour list (creation order)
+};
+
+}  // namespace rf

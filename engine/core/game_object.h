@@ -1,0 +1,113 @@
+// GameObject: a named node with a tag, a layer, an active flag, a transform and
+// components. Create objects through the engine; never copy or move them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+
+namespace rf {
+
+struct SceneId {
+  int handle = -1;
+  bool operator==(const SceneId&) const = default;
+};
+
+class GameObject final : public Object {
+ public:
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  bool CompareTag(std::string_view t) const { return tag == t; }
+  SceneId scene() const { return scene_; }
+
+  template <class T>
+  T& AddComponent() {
+    auto c = std::make_unique<T>();
+    T& ref = *c;
+    Attach(std::move(c));
+    return ref;
+  }
+  // By registered type name; null when the type is unknown or not a component.
+  Component* AddComponent(std::string_view typeName);
+
+  template <class T>
+  T* GetComponent() const {
+    if constexpr (std::is_same_v<T, Transform>) {
+      return const_cast<Transform*>(&transform_);
+    } else {
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
+      return nullptr;
+    }
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) out.push_back(t);
+    return out;
+  }
+  // By registered type name, including base type names.
+  Component* GetComponent(std::string_view typeName) const;
+  // Self first, then ancestors (active or not, as the commercial engine has it for self).
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+      if (T* c = t->gameObject().GetComponent<T>()) return c;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    auto all = GetComponentsInChildren<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+  }
+  // Depth first, self first; inactive objects only when asked for.
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(*this, includeInactive, out);
+    return out;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Engine;
+  GameObject() = default;
+  void Attach(std::unique_ptr<Component> c);
+  template <class T>
+  static void CollectInChildren(const GameObject& go, bool inactive, std::vector<T*>& out) {
+    if (!inactive && !go.activeInHierarchy_) return;
+    for (auto* c : go.GetComponents<T>()) out.push_back(c);
+    for (Transform* child : go.transform_.children())
+      CollectInChildren<T>(child->gameObject(), inactive, out);
+  }
+
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  SceneId scene_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool staged_ = false;  // built by a loader, not yet part of a scene
+  size_t slot_ = 0;      // index in the engine's object list
+};
+
+// "Root/child/grandchild": the object's name path from its scene root.
+std::string PathOf(const GameObject& go);
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+
+}  // namespace rf
