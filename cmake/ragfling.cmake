@@ -11,8 +11,12 @@ endfunction()
 
 # Links libraries whole, so their self-registering components are kept.
 function(rf_link_whole target)
+  # Link options come before every library on the line, so the whole archives
+  # are taken first and the normal occurrences later add nothing twice.
   foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    target_link_libraries(${target} PRIVATE ${lib})
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>"
+      "LINKER:--no-whole-archive")
   endforeach()
 endfunction()
 
