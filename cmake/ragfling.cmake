@@ -15,8 +15,9 @@ function(rf_link_whole target)
   # are taken first and the normal occurrences later add nothing twice.
   foreach(lib ${ARGN})
     target_link_libraries(${target} PRIVATE ${lib})
-    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>"
-      "LINKER:--no-whole-archive")
+    # SHELL: keeps CMake from folding the repeated flags into one.
+    target_link_options(${target} PRIVATE
+      "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
   endforeach()
 endfunction()
 

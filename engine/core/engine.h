@@ -197,6 +197,8 @@ class Engine {
   Trace& trace() { return trace_; }
   void TraceEvent(const char* kind, const nlohmann::json& fields);
   void Log(LogLevel level, const std::string& message);
+  // Told of every log line after it is written (scenario waits, tests, the HUD).
+  std::vector<std::function<void(LogLevel, const std::string&)>> logListeners;
   // Refs by name path in the loaded scenes, for scenarios and run-time sets.
   RefResolver& sceneResolver();
   std::string contentDir = "content";

@@ -1,0 +1,30 @@
+// The SDK profile: key=value settings that steer the offline SDK stand-ins
+// (no fill, failure codes, slow network, ...), from content/settings/sdk.json
+// and --sdk KEY=VALUE. Stand-ins look it up through the engine's systems.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/core/engine.h"
+
+namespace rf::sdk {
+
+class SdkProfile : public EngineSystem {
+ public:
+  std::map<std::string, std::string> values;
+  std::string Get(const std::string& key, const std::string& fallback = "") const {
+    auto it = values.find(key);
+    return it == values.end() ? fallback : it->second;
+  }
+  bool Has(const std::string& key) const { return values.count(key) != 0; }
+};
+
+// The running engine's profile, or an empty one when none was installed.
+const SdkProfile& Profile();
+
+// Writes one {"k": "sdk", "sdk": NAME, "call" | "cb": WHAT, "args": {...}} trace line.
+void TraceCall(const std::string& sdk, const std::string& call, const nlohmann::json& args = {});
+void TraceCallback(const std::string& sdk, const std::string& cb, const nlohmann::json& args = {});
+
+}  // namespace rf::sdk
