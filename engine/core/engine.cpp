@@ -409,8 +409,8 @@ void Engine::DestroyNow(GameObject& root) {
         routines_->StopAll(b);
         CancelInvoke(*b, "");
         impl_->behaviours[b->slot_] = nullptr;
-        std::erase(impl_->pendingStart, b);
       }
+  std::erase_if(impl_->pendingStart, [](Behaviour* b) { return b->destroyPending(); });
   if (Transform* p = root.transform_.parent_) std::erase(p->children_, &root.transform_);
   for (auto it = order.rbegin(); it != order.rend(); ++it) impl_->objects[(*it)->slot_].reset();
   impl_->compactObjects = true;
@@ -605,6 +605,13 @@ GameObject* Engine::FindPath(std::string_view path) const {
 
 // ---------------------------------------------------------------- staging
 
+namespace {
+bool StagedParent(const GameObject& go) {
+  const Transform* p = go.transform().parent();
+  return p && p->gameObject().staged();
+}
+}  // namespace
+
 void Engine::BeginStaging() {
   assert(!staging_);
   staging_ = true;
@@ -613,14 +620,17 @@ void Engine::BeginStaging() {
 void Engine::CommitStaged(SceneId into) {
   assert(staging_);
   staging_ = false;
-  std::vector<GameObject*> roots;
+  // The tops of the staged trees: under no parent, or under a live one.
+  std::vector<GameObject*> tops;
+  for (auto& go : impl_->objects)
+    if (go && go->staged_ && !StagedParent(*go)) tops.push_back(go.get());
   for (auto& go : impl_->objects)
     if (go && go->staged_) {
       go->staged_ = false;
-      go->scene_ = into;
-      if (!go->transform_.parent_) roots.push_back(go.get());
+      if (!go->transform_.parent_) go->scene_ = into;
+      else go->scene_ = go->transform_.parent_->gameObject().scene_;
     }
-  for (GameObject* r : roots)
+  for (GameObject* r : tops)
     if (r->lifeline()->alive && !r->destroyPending_) Awaken(*r);
 }
 
@@ -629,9 +639,8 @@ void Engine::DiscardStaged() {
   staging_ = false;
   std::vector<GameObject*> roots;
   for (auto& go : impl_->objects)
-    if (go && go->staged_ && !go->transform_.parent_) roots.push_back(go.get());
+    if (go && go->staged_ && !StagedParent(*go)) roots.push_back(go.get());
   for (GameObject* r : roots) DestroyNow(*r);
-  FlushDestroys();
 }
 
 // ---------------------------------------------------------------- scenes

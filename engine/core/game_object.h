@@ -30,6 +30,7 @@ class GameObject final : public Object {
   void SetActive(bool active);
   bool CompareTag(std::string_view t) const { return tag == t; }
   SceneId scene() const { return scene_; }
+  bool staged() const { return staged_; }
 
   template <class T>
   T& AddComponent() {

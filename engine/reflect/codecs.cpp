@@ -1,5 +1,7 @@
 #include "engine/reflect/codecs.h"
 
+#include <limits>
+
 #include "engine/core/game_object.h"
 
 namespace rf::codec {
@@ -28,7 +30,9 @@ Status ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, c
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return Expected(what, j);
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) return Expected(what, j);
-    out[i] = j[i].get<float>();
+    double d = j[i].get<double>();
+    if (std::fabs(d) > std::numeric_limits<float>::max()) return Error{"number too large"};
+    out[i] = static_cast<float>(d);
   }
   return {};
 }

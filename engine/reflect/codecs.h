@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -56,8 +57,11 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
                                                   : j.get<int64_t>());
       return {};
     }
-    if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())
-      return out = static_cast<T>(j.get<double>()), Status{};
+    if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
+      double d = j.get<double>();
+      if (d < -9.2e18 || d > 9.2e18) return Error{"number too large for a whole-number field"};
+      return out = static_cast<T>(static_cast<int64_t>(d)), Status{};
+    }
     return codec::Expected("a whole number", j);
   }
 };
@@ -67,7 +71,11 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy<T> {
   static constexpr const char* name = "float";
   static Json Dump(T v) { return codec::Number(v); }
   static Status Load(const Json& j, T& out, RefResolver*) {
-    if (j.is_number()) return out = j.get<T>(), Status{};
+    if (j.is_number()) {
+      double d = j.get<double>();
+      if (std::fabs(d) > std::numeric_limits<T>::max()) return Error{"number too large"};
+      return out = static_cast<T>(d), Status{};
+    }
     if (j.is_string()) {
       auto s = j.get<std::string>();
       if (s == "inf") return out = INFINITY, Status{};

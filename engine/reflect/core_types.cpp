@@ -1,4 +1,5 @@
 #include "engine/core/engine.h"
+#include "engine/core/scheduled_call.h"
 #include "engine/reflect/object_fields.h"
 #include "engine/reflect/register.h"
 
@@ -12,6 +13,12 @@ RF_COMPONENT(Transform, Component) {
   t.property("localScale", &Transform::localScale, &Transform::setLocalScale);
   t.property("position", &Transform::position, &Transform::setPosition, false);
   t.property("eulerAngles", &Transform::eulerAngles, &Transform::setEulerAngles, false);
+}
+
+RF_COMPONENT(ScheduledCall, Behaviour) {
+  t.field("target", &ScheduledCall::target);
+  t.field("op", &ScheduledCall::op);
+  t.field("delay", &ScheduledCall::delay);
 }
 
 Result<Json> GetObjectField(const GameObject& go, std::string_view f) {
