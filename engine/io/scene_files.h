@@ -1,5 +1,6 @@
 // Scenes and prefabs from JSON files under a content folder:
-//   scenes/build.json   {"scenes": ["boot", "level001", ...]}, build index = position
+//   scenes/build.json   {"scenes": ["boot", "level001", ...], "standIns": {"level004": "level001"}}
+//                       build index = position; a stand-in scene is built from another file
 //   scenes/NAME.json    {"objects": [OBJECT, ...]}
 //   prefabs/NAME.json   {"root": OBJECT}
 // OBJECT is {"name", "tag", "layer", "active", "transform", "components",
@@ -15,6 +16,7 @@
 // life of this object.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +59,7 @@ class SceneFiles : public SceneSource {
 
   std::string contentDir_;
   std::vector<std::string> buildList_;
+  std::map<std::string, std::string> standIns_;
   std::unique_ptr<io::PrefabCache> prefabs_;
 };
 

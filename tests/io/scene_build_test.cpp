@@ -313,6 +313,9 @@ TEST(ContentBuildList, ListsBootThenEveryLevel) {
     std::snprintf(want, sizeof want, "level%03d", i);
     EXPECT_EQ(list[i], want);
   }
+  // Until every level has its own file, the cycle's scenes stand in for each other.
+  EXPECT_EQ((*files)->ScenePath("level004"), std::string(src ? src : ".") + "/content/scenes/level001.json");
+  EXPECT_EQ((*files)->ScenePath("level051"), std::string(src ? src : ".") + "/content/scenes/level003.json");
 }
 
 }  // namespace
