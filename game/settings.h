@@ -1,0 +1,41 @@
+// The settings window: the sound and vibration switches with their "off"
+// markers and labels, and the privacy-policy link. The switches live in the
+// stored preferences (through GameManager); this component keeps no state.
+#pragma once
+
+#include <string>
+
+#include "engine/core/engine.h"
+
+namespace rf {
+class Text;
+}
+
+class Settings : public rf::Behaviour {
+ public:
+  rf::Ref<rf::GameObject> offSoundBar;       // shown while sound is off
+  rf::Ref<rf::GameObject> offVibrationsBar;  // shown while vibration is off
+  rf::Ref<rf::Text> soundText;
+  rf::Ref<rf::Text> vibrationsText;
+
+  void Awake() override;
+
+  void SoundONOFF();
+  void VibrationONOFF();
+  void PrivacyPolicy();
+  // Controls of the window with nothing behind them.
+  void ShowConcent() {}
+  void ShowingBigBanner() {}
+  void HidingBigBanner() {}
+
+ private:
+  void ShowSound(bool on);
+  void ShowVibration(bool on);
+};
+
+// A screen component with no behaviour.
+class SettingMenu : public rf::Behaviour {};
+
+// The privacy-policy address from content/settings/privacy.json
+// ({"privacyPolicyUrl": "https://..."}); the error names the file and the key.
+rf::Result<std::string> LoadPrivacyPolicyAddress(const std::string& contentDir);

@@ -1,0 +1,66 @@
+"""Small helpers for writing scene files from Python: the project's stand-in
+for a scene editor. Each make_*.py script writes one or more files under
+content/; run them again after changing them and commit both."""
+import json
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+def obj(name, components=(), children=(), tag="Untagged", layer=0, active=True,
+        position=(0, 0, 0), rotation=(0, 0, 0), scale=(1, 1, 1)):
+    return {"name": name, "tag": tag, "layer": layer, "active": active,
+            "transform": {"position": list(position), "rotation": list(rotation),
+                          "scale": list(scale)},
+            "components": list(components), "children": list(children)}
+
+
+def comp(type_name, enabled=True, **fields):
+    c = {"type": type_name, "fields": fields}
+    if not enabled:
+        c["enabled"] = False
+    return c
+
+
+def ref(path, component=None):
+    r = {"ref": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def asset(path):
+    return {"asset": path}
+
+
+def rect(anchor=(0.5, 0.5), pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100), stretch=False):
+    if stretch:
+        return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
+                    anchoredPosition=[0, 0], sizeDelta=[0, 0])
+    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor),
+                pivot=list(pivot), anchoredPosition=list(pos), sizeDelta=list(size))
+
+
+def label(name, text, size=(400, 80), font=36, anchor=(0.5, 0.5), pivot=(0.5, 0.5),
+          pos=(0, 0), color=(1, 1, 1, 1), active=True, bold=False):
+    return obj(name, layer=5, active=active, components=[
+        rect(anchor, pivot, pos, size),
+        comp("Text", text=text, fontSize=font, alignment="MiddleCenter", color=list(color),
+             raycastTarget=False, fontStyle="Bold" if bold else "Normal")])
+
+
+def button(name, caption, calls, size=(200, 72), anchor=(0.5, 0.5), pivot=(0.5, 0.5),
+           pos=(0, 0), color=(0.2, 0.55, 0.9, 1), active=True, font=30):
+    return obj(name, layer=5, active=active, components=[
+        rect(anchor, pivot, pos, size),
+        comp("Image", color=list(color), cornerRadius=16),
+        comp("Button", onClick=[{"target": ref(t, c), "op": op} for (t, c, op) in calls])],
+        children=[label("Label", caption, size=size, font=font)])
+
+
+def write_scene(name, objects):
+    path = os.path.join(ROOT, "content", "scenes", name + ".json")
+    with open(path, "w") as f:
+        json.dump({"objects": objects}, f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.relpath(path, ROOT))
