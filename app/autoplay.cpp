@@ -1,0 +1,131 @@
+#include "app/autoplay.h"
+
+#include <fmt/format.h>
+
+#include "engine/input/input_system.h"
+#include "engine/kits/puppet/ragdoll_puppet.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "game/game_manager.h"
+#include "game/level_manager.h"
+
+namespace rf::app {
+
+namespace {
+constexpr double kLevelTimeout = 60;  // game seconds
+constexpr const char* kGrabPart = "mixamorig:Head";
+
+double Now() { return engine().time().time; }
+}  // namespace
+
+AutoplayBot::AutoplayBot(Engine& engine, InputSystem& input, int levels, Report report)
+    : engine_(engine), input_(input), levels_(levels), report_(std::move(report)) {}
+
+std::string FormatResult(const AutoplayResult& r) {
+  if (r.won) return fmt::format("{}: won in {:.2f} s", r.scene, r.seconds);
+  return fmt::format("{}: not won in {:.0f} s, skipped", r.scene, r.seconds);
+}
+
+bool AutoplayBot::BeforeFrame() {
+  if (levels_ > 0 && done_ >= levels_) return false;
+  Scene active = engine_.GetActiveScene();
+  bool inLevel = active.name.starts_with("level") && LevelManager::instance;
+  if (phase_ == Phase::WaitForLevel) {
+    if (inLevel && active.id.handle != sceneHandle_) StartLevel();
+    return true;
+  }
+  if (active.id.handle != sceneHandle_) {  // the game moved on by itself
+    Finish(GameManager::Instance() && GameManager::Instance()->isWin);
+    return levels_ <= 0 || done_ < levels_;
+  }
+  GameManager* gm = GameManager::Instance();
+  if (phase_ != Phase::Won && gm && gm->isWin && Now() - levelStart_ > 0.1) {
+    input_.Release();
+    Enter(Phase::Won, 0);
+    AutoplayResult r{scene_, true, Now() - levelStart_};
+    ++won_;
+    report_(r);
+    return true;
+  }
+  if (phase_ == Phase::Won) return true;  // the win road loads the next level
+  if (Now() - levelStart_ >= kLevelTimeout) {
+    input_.Release();
+    Finish(false);
+    if (gm) gm->GoToNextLevel();
+    return levels_ <= 0 || done_ < levels_;
+  }
+  if (Now() >= phaseEnd_) Act();
+  return true;
+}
+
+void AutoplayBot::StartLevel() {
+  Scene active = engine_.GetActiveScene();
+  scene_ = active.name;
+  sceneHandle_ = active.id.handle;
+  levelStart_ = Now();
+  attempt_ = 0;
+  Enter(Phase::Settle, 2.5);  // let the ragdoll find its feet and the latches clear
+}
+
+void AutoplayBot::Finish(bool won) {
+  if (phase_ != Phase::Won) report_({scene_, won, Now() - levelStart_});
+  if (won && phase_ != Phase::Won) ++won_;
+  ++done_;
+  phase_ = Phase::WaitForLevel;
+}
+
+void AutoplayBot::Enter(Phase p, double seconds) {
+  phase_ = p;
+  phaseEnd_ = Now() + seconds;
+}
+
+bool AutoplayBot::AimAtRagdoll(Vector2& screen) const {
+  Camera* cam = Camera::main();
+  if (!cam) return false;
+  for (RagdollPuppet* puppet : engine_.FindObjectsOfType<RagdollPuppet>()) {
+    for (Transform* t : puppet->gameObject().GetComponentsInChildren<Transform>()) {
+      if (t->gameObject().name != kGrabPart) continue;
+      Vector3 s = cam->WorldToScreenPoint(t->position());
+      screen = {s.x, s.y};
+      return s.z > 0;
+    }
+  }
+  return false;
+}
+
+// One throw: grab the head, swing it high and to the side, slam it down.
+void AutoplayBot::Act() {
+  const float w = static_cast<float>(Screen::width());
+  const float h = static_cast<float>(Screen::height());
+  switch (phase_) {
+    case Phase::Settle:
+    case Phase::Rest: {
+      if (!AimAtRagdoll(from_) || from_.y <= 0.12f * h) {
+        Enter(Phase::Rest, 0.5);
+        return;
+      }
+      input_.Move(from_);
+      input_.Press(from_);
+      float side = (attempt_ % 2 == 0) ? 0.15f : -0.15f;
+      to_ = {Mathf::Clamp(from_.x + side * w, 0.1f * w, 0.9f * w), 0.92f * h};
+      ++attempt_;
+      Enter(Phase::Lift, 0.05);
+      return;
+    }
+    case Phase::Lift:
+      input_.Move(to_);
+      Enter(Phase::Hold, 0.9);
+      return;
+    case Phase::Hold:
+      input_.Move({to_.x, 0.02f * h});
+      Enter(Phase::Slam, 0.5);
+      return;
+    case Phase::Slam:
+      input_.Release();
+      Enter(Phase::Rest, 1.5);
+      return;
+    default: return;
+  }
+}
+
+}  // namespace rf::app
