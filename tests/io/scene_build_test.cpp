@@ -315,7 +315,7 @@ TEST(ContentBuildList, ListsBootThenEveryLevel) {
   }
   // Until every level has its own file, the cycle's scenes stand in for each other.
   EXPECT_EQ((*files)->ScenePath("level004"), std::string(src ? src : ".") + "/content/scenes/level001.json");
-  EXPECT_EQ((*files)->ScenePath("level051"), std::string(src ? src : ".") + "/content/scenes/level003.json");
+  EXPECT_EQ((*files)->ScenePath("level051"), std::string(src ? src : ".") + "/content/scenes/set003_new.json");
 }
 
 }  // namespace

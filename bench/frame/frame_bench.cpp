@@ -1,0 +1,158 @@
+// One frame of a level-sized scene at 1280 x 720: a ragdoll's skin, 300 mesh
+// renderers, two particle effects and the HUD. Run under Xvfb:
+//   LP_NUM_THREADS=4 xvfb-run -a -s '-screen 0 1280x720x24' ./frame_bench
+// The median frame time over 600 frames is reported as median_ms.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/input/input_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/lighting.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+namespace rf {
+namespace {
+
+struct Level {
+  std::vector<std::unique_ptr<Material>> materials;
+};
+
+void BuildLevel(Engine& e, Level& level) {
+  GameObject& cam = e.CreateObject("Main Camera");
+  cam.tag = "MainCamera";
+  cam.AddComponent<Camera>().fieldOfView = 55;
+  cam.transform().setPosition({0, 6, -16});
+  cam.transform().setEulerAngles({18, 0, 0});
+  e.CreateObject("Sun").AddComponent<Light>().transform().setEulerAngles({50, -30, 0});
+  GameObject& ground = CreatePrimitive(e, PrimitiveType::Plane, "Ground");
+  ground.transform().setLocalScale({6, 1, 6});
+  const Color colours[] = {{0.8f, 0.3f, 0.2f}, {0.2f, 0.5f, 0.8f}, {0.9f, 0.8f, 0.3f},
+                           {0.4f, 0.7f, 0.4f}, {0.6f, 0.6f, 0.6f}, {0.5f, 0.3f, 0.6f}};
+  for (Color c : colours) {
+    level.materials.push_back(std::make_unique<Material>("Standard"));
+    level.materials.back()->setColor(c);
+  }
+  const PrimitiveType kinds[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule,
+                                 PrimitiveType::Cylinder};
+  for (int i = 0; i < 300; ++i) {
+    GameObject& go = CreatePrimitive(e, kinds[i % 4]);
+    go.transform().setPosition(
+        {(i % 20) * 1.6f - 15, 0.5f + (i / 100) * 1.2f, (i / 20 % 5) * 3.0f});
+    go.transform().setEulerAngles({0, i * 17.0f, 0});
+    go.transform().setLocalScale(Vector3::one() * 0.8f);
+    auto* r = go.GetComponent<MeshRenderer>();
+    r->setSharedMaterial(level.materials[i % level.materials.size()].get());
+    if (i % 10 == 0) r->material()->setColor({1, 1, 1, 1});  // some own copies, as props have
+  }
+  // The ragdoll: eleven bones drawn by its skin.
+  GameObject& body = e.CreateObject("Ragdoll");
+  auto& skin = body.AddComponent<SkinnedMeshRenderer>();
+  skin.boneRadius = 0.12f;
+  skin.sharedMaterials = {level.materials[2].get()};
+  struct Bone {
+    const char* name;
+    int parent;
+    Vector3 at;
+  };
+  const Bone bones[] = {{"Hips", -1, {0, 1, -4}},          {"Spine", 0, {0, 0.55f, 0}},
+                        {"Head", 1, {0, 0.35f, 0}},        {"ArmL", 1, {-0.25f, 0, 0}},
+                        {"HandL", 3, {-0.35f, -0.45f, 0}}, {"ArmR", 1, {0.25f, 0, 0}},
+                        {"HandR", 5, {0.35f, -0.45f, 0}},  {"LegL", 0, {-0.15f, 0, 0}},
+                        {"FootL", 7, {-0.05f, -0.85f, 0}}, {"LegR", 0, {0.15f, 0, 0}},
+                        {"FootR", 9, {0.05f, -0.85f, 0}}};
+  std::vector<Transform*> made;
+  for (auto& b : bones) {
+    GameObject& go = e.CreateObject(b.name, b.parent < 0 ? &body.transform() : made[b.parent]);
+    go.transform().setLocalPosition(b.at);
+    made.push_back(&go.transform());
+    skin.bones.push_back(&go.transform());
+  }
+  for (const char* preset : {"fire", "smoke"}) {
+    GameObject& fx = e.CreateObject(preset);
+    fx.SetActive(false);
+    fx.AddComponent<ParticleSystem>().preset = preset;
+    fx.transform().setPosition({preset[0] == 'f' ? -4.0f : 4.0f, 0, -2});
+    fx.SetActive(true);
+  }
+  GameObject& hud = e.CreateObject("HUD");
+  hud.AddComponent<RectTransform>();
+  hud.AddComponent<Canvas>();
+  auto element = [&](const char* name, Vector2 anchor, Vector2 size) -> GameObject& {
+    GameObject& go = e.CreateObject(name, &hud.transform());
+    auto& rt = go.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
+    rt.anchoredPosition = {anchor.x < 0.5f   ? 24.0f
+                           : anchor.x > 0.5f ? -24.0f
+                                             : 0.0f,
+                           anchor.y < 0.5f ? 24.0f : -24.0f};
+    rt.sizeDelta = size;
+    return go;
+  };
+  auto& caption = element("LevelText", {0.5f, 1}, {600, 80}).AddComponent<Text>();
+  caption.text = "Level 12";
+  caption.fontSize = 56;
+  caption.alignment = TextAnchor::MiddleCenter;
+  caption.color = Color::white();
+  for (auto [name, anchor] :
+       {std::pair{"retryBtn", Vector2{1, 1}}, {"settingBtn", Vector2{0, 1}}}) {
+    GameObject& b = element(name, anchor, {96, 96});
+    b.AddComponent<Image>().cornerRadius = 20;
+    b.AddComponent<Button>();
+  }
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+  if (!DisplayAvailable()) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  auto window = OpenWindow({.width = 1280, .height = 720, .vsync = false});
+  if (!window) {
+    state.SkipWithError(window.error().c_str());
+    return;
+  }
+  {
+    Engine e;
+    e.AddSystem<InputSystem>(window->get());
+    auto backend = CreateRenderBackend(**window);
+    if (!backend) {
+      state.SkipWithError(backend.error().c_str());
+      return;
+    }
+    e.AddSystem<RenderSystem>(**window, std::move(*backend));
+    e.AddSystem<UiSystem>(**window);
+    Level level;
+    BuildLevel(e, level);
+    for (int i = 0; i < 30; ++i) {  // warm up: uploads, particles under way
+      e.RunFrame(1.0 / 60);
+      (*window)->Present();
+    }
+    std::vector<double> frames;
+    for (auto _ : state) {
+      auto t0 = std::chrono::steady_clock::now();
+      e.RunFrame(1.0 / 60);
+      glFinish();
+      (*window)->Present();
+      frames.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p95_ms"] = frames[frames.size() * 95 / 100];
+    state.SetLabel((*window)->rendererName());
+  }
+}
+BENCHMARK(BM_LevelFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace rf
+
+BENCHMARK_MAIN();

@@ -1,0 +1,107 @@
+#include "engine/audio/audio_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/audio/audio_clip.h"
+
+namespace rf {
+
+namespace {
+void Callback(void* self, Uint8* stream, int bytes) {
+  static_cast<AudioSystem*>(self)->Mix(reinterpret_cast<float*>(stream),
+                                       bytes / static_cast<int>(2 * sizeof(float)));
+}
+}  // namespace
+
+AudioSystem::AudioSystem(AudioOutput output) {
+  RegisterSoundLoader(engine());
+  if (output == AudioOutput::Silent) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    engine().Log(LogLevel::Warning, std::string("no sound: ") + SDL_GetError());
+    return;
+  }
+  SDL_AudioSpec want{}, have{};
+  want.freq = AudioClip::kFrequency;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = Callback;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ == 0) {
+    engine().Log(LogLevel::Warning, std::string("no sound device: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+AudioSystem::~AudioSystem() {
+  if (device_) {
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+void AudioSystem::setVolume(float v) { volume_ = Mathf::Clamp01(v); }
+
+uint64_t AudioSystem::StartVoice(Samples samples, float startSeconds, float gain, float pitch,
+                                 bool loop) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  uint64_t id = nextId_++;
+  if (device_ && samples && !samples->empty())
+    voices_[id] = {std::move(samples), startSeconds * AudioClip::kFrequency, gain, pitch, loop};
+  return id;
+}
+
+void AudioSystem::UpdateVoice(uint64_t id, float gain, float pitch, bool loop) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = voices_.find(id);
+  if (it == voices_.end()) return;
+  it->second.gain = gain;
+  it->second.pitch = pitch;
+  it->second.loop = loop;
+}
+
+void AudioSystem::StopVoice(uint64_t id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  voices_.erase(id);
+}
+
+size_t AudioSystem::voiceCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return voices_.size();
+}
+
+void AudioSystem::Mix(float* out, int frames) {
+  std::memset(out, 0, sizeof(float) * 2 * frames);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (paused_) return;
+  const float master = volume_;
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    Voice& v = it->second;
+    const auto& s = *v.samples;
+    const double n = static_cast<double>(s.size());
+    bool done = false;
+    for (int f = 0; f < frames; ++f) {
+      if (v.cursor >= n) {
+        if (!v.loop) {
+          done = true;
+          break;
+        }
+        v.cursor -= n;
+      }
+      float x = s[static_cast<size_t>(v.cursor)] * v.gain * master;
+      out[2 * f] += x;
+      out[2 * f + 1] += x;
+      v.cursor += std::max(0.01f, v.pitch);
+    }
+    it = done ? voices_.erase(it) : std::next(it);
+  }
+  for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+}  // namespace rf

@@ -1,0 +1,60 @@
+// Audio output: a mixer on SDL's audio device, or silence (headless runs, no
+// device). Playback positions are kept on the main thread, from frame times,
+// so a run reads the same whether or not it makes a sound.
+//
+//   engine.AddSystem<rf::AudioSystem>(headless ? rf::AudioOutput::Silent :
+//   rf::AudioOutput::Device);
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace rf {
+
+enum class AudioOutput { Device, Silent };
+
+class AudioSystem : public EngineSystem {
+ public:
+  // Registers the "sounds" asset loader. A device that cannot be opened logs a
+  // warning and the system stays silent.
+  explicit AudioSystem(AudioOutput output);
+  ~AudioSystem() override;
+
+  bool hasDevice() const { return device_ != 0; }
+  float volume() const { return volume_; }  // the global volume, 0..1
+  void setVolume(float v);
+  bool paused() const { return paused_; }
+  void setPaused(bool p) { paused_ = p; }
+
+  // Voices for the mixer; ids are never reused.
+  using Samples = std::shared_ptr<const std::vector<float>>;
+  uint64_t StartVoice(Samples samples, float startSeconds, float gain, float pitch, bool loop);
+  void UpdateVoice(uint64_t id, float gain, float pitch, bool loop);
+  void StopVoice(uint64_t id);
+  size_t voiceCount() const;
+
+  // Mixes `frames` stereo frames into out (the device thread calls this).
+  void Mix(float* out, int frames);
+
+ private:
+  struct Voice {
+    Samples samples;
+    double cursor = 0;  // sample index
+    float gain = 1, pitch = 1;
+    bool loop = false;
+  };
+  uint32_t device_ = 0;
+  std::atomic<float> volume_{1};  // read by the device thread
+  std::atomic<bool> paused_{false};
+  mutable std::mutex mutex_;
+  std::map<uint64_t, Voice> voices_;
+  uint64_t nextId_ = 1;
+};
+
+}  // namespace rf

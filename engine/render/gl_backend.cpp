@@ -1,0 +1,662 @@
+#include "engine/render/gl_backend.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "engine/render/gl_shaders.h"
+
+namespace rf {
+
+namespace {
+
+constexpr int kShadowMapSize = 1024;
+// Mesh program options, as bits of the mask (the order of the mesh shader's options).
+constexpr unsigned kLit = 1, kTextured = 2, kShadows = 4, kFog = 8, kNoise = 16, kOutline = 32;
+constexpr int kInstanceFloats = 32;
+
+Result<GLuint> Compile(GLenum type, const std::string& text, const char* name) {
+  GLuint s = glCreateShader(type);
+  const char* src = text.c_str();
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (ok) return s;
+  char log[2048];
+  glGetShaderInfoLog(s, sizeof log, nullptr, log);
+  glDeleteShader(s);
+  return Error{std::string("shader ") + name + ": " + log};
+}
+
+Result<GLuint> Link(const ShaderProgramSource& src, unsigned mask = 0) {
+  auto text = [&](const char* body) {
+    return ShaderText(body, GlslDialect::Desktop330, mask, src.options);
+  };
+  auto vs = Compile(GL_VERTEX_SHADER, text(src.vertex), src.name);
+  if (!vs) return Error{vs.error()};
+  auto fs = Compile(GL_FRAGMENT_SHADER, text(src.fragment), src.name);
+  if (!fs) return Error{fs.error()};
+  GLuint p = glCreateProgram();
+  glAttachShader(p, *vs);
+  glAttachShader(p, *fs);
+  glLinkProgram(p);
+  glDeleteShader(*vs);
+  glDeleteShader(*fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (ok) return p;
+  char log[2048];
+  glGetProgramInfoLog(p, sizeof log, nullptr, log);
+  glDeleteProgram(p);
+  return Error{std::string("program ") + src.name + ": " + log};
+}
+
+// Metres from the draw's origin that hold all of its mesh.
+float BoundingRadius(const MeshDraw& d) {
+  Vector3 lo = d.mesh->boundsMin, hi = d.mesh->boundsMax;
+  float r = std::max(Vector3(lo).magnitude(), Vector3(hi).magnitude());
+  float s = 0;
+  for (int c = 0; c < 3; ++c)
+    s = std::max(s, Vector3{d.model.at(0, c), d.model.at(1, c), d.model.at(2, c)}.magnitude());
+  return r * s;
+}
+
+// Whether a sphere can be seen: outside any of the six clip planes it cannot.
+bool InView(const Matrix4x4& viewProj, Vector3 c, float r) {
+  for (int i = 0; i < 3; ++i)
+    for (float sign : {1.0f, -1.0f}) {
+      float a = viewProj.at(3, 0) + sign * viewProj.at(i, 0);
+      float b = viewProj.at(3, 1) + sign * viewProj.at(i, 1);
+      float cc = viewProj.at(3, 2) + sign * viewProj.at(i, 2);
+      float d = viewProj.at(3, 3) + sign * viewProj.at(i, 3);
+      float len = std::sqrt(a * a + b * b + cc * cc);
+      if ((a * c.x + b * c.y + cc * c.z + d) / len < -r) return false;
+    }
+  return true;
+}
+
+void PushMatrix(std::vector<float>& out, const Matrix4x4& m) {
+  out.insert(out.end(), m.m.begin(), m.m.end());
+}
+void Push(std::vector<float>& out, float a, float b, float c, float d) {
+  out.insert(out.end(), {a, b, c, d});
+}
+
+}  // namespace
+
+struct GlBackend::Program {
+  GLuint id = 0;
+  uint64_t viewStamp = 0;  // the view whose uniforms it holds
+  std::map<std::string, GLint> uniforms;
+  GLint U(const char* name) {
+    auto it = uniforms.find(name);
+    if (it != uniforms.end()) return it->second;
+    return uniforms[name] = glGetUniformLocation(id, name);
+  }
+};
+
+struct GlBackend::GpuMesh {
+  std::weak_ptr<const Mesh> source;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  bool used = false;
+};
+
+struct GlBackend::GpuTexture {
+  Ref<Texture> source;
+  uint64_t version = 0;
+  GLuint id = 0;
+};
+
+struct GlBackend::Impl {
+  Program shadow, sky, sprite;
+  std::map<unsigned, Program> meshVariants;  // by option mask, built on first use
+  const FrameScene* frame = nullptr;         // the view being drawn
+  const CameraView* view = nullptr;
+  Matrix4x4 viewProjection;
+  uint64_t viewStamp = 0;
+  std::map<const Mesh*, GpuMesh> meshes;
+  std::map<const Texture*, GpuTexture> textures;
+  GLuint white = 0, softDot = 0;
+  GLuint instanceBuffer = 0, spriteVao = 0, spriteBuffer = 0, emptyVao = 0;
+  GLuint shadowFbo = 0, shadowDepth = 0;
+  std::vector<float> instanceData;
+  std::vector<SpriteVertex> spriteData;
+  std::vector<MeshDraw> shadowDraws;
+  Matrix4x4 lightViewProjection = Matrix4x4::Identity();
+  bool shadowsThisView = false;
+
+  ~Impl() {
+    if (!SDL_GL_GetCurrentContext()) return;  // the window went first; its context took all this
+    for (auto& [_, m] : meshes) Release(m);
+    for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
+    GLuint tex[] = {white, softDot, shadowDepth};
+    glDeleteTextures(3, tex);
+    GLuint bufs[] = {instanceBuffer, spriteBuffer};
+    glDeleteBuffers(2, bufs);
+    GLuint vaos[] = {spriteVao, emptyVao};
+    glDeleteVertexArrays(2, vaos);
+    glDeleteFramebuffers(1, &shadowFbo);
+    for (Program* p : {&shadow, &sky, &sprite}) glDeleteProgram(p->id);
+    for (auto& [_, p] : meshVariants) glDeleteProgram(p.id);
+  }
+  static void Release(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+
+  static GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool smooth, bool repeat) {
+    GLuint id;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return id;
+  }
+
+  void MakeBuiltinTextures() {
+    uint8_t px[4] = {255, 255, 255, 255};
+    white = MakeTexture(1, 1, px, true, true);
+    constexpr int n = 64;
+    std::vector<uint8_t> dot(n * n * 4);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+        float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+        uint8_t* p = &dot[(y * n + x) * 4];
+        p[0] = p[1] = p[2] = 255;
+        p[3] = static_cast<uint8_t>(std::pow(a, 1.5f) * 255);
+      }
+    softDot = MakeTexture(n, n, dot.data(), true, false);
+  }
+
+  void MakeShadowMap() {
+    glGenTextures(1, &shadowDepth);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& m) {
+    GpuMesh& g = meshes[m.get()];
+    if (g.vao && g.source.lock() == m) {
+      g.used = true;
+      return g;
+    }
+    if (g.vao) Release(g);  // a dead mesh's address was reused
+    g.source = m;
+    g.used = true;
+    std::vector<float> v;
+    for (size_t i = 0; i < m->vertices.size(); ++i) {
+      Vector3 p = m->vertices[i], n = m->normals[i];
+      Vector2 uv = i < m->uv.size() ? m->uv[i] : Vector2{0, 0};
+      v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, v.size() * sizeof(float), v.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, m->triangles.size() * sizeof(uint32_t),
+                 m->triangles.data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<GLsizei>(m->triangles.size());
+    const GLsizei stride = 8 * sizeof(float);
+    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint a = 3; a <= 10; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    return g;
+  }
+
+  // Unused meshes (their MeshFilter changed or went away) give back their buffers.
+  void DropUnusedMeshes() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (!it->second.used || it->second.source.expired()) {
+        Release(it->second);
+        it = meshes.erase(it);
+      } else {
+        it->second.used = false;
+        ++it;
+      }
+    }
+  }
+
+  GLuint TextureFor(const Texture* t, bool soft) {
+    if (!t) return soft ? softDot : white;
+    GpuTexture& g = textures[t];
+    if (g.id && g.source.get() == t && g.version == t->version()) return g.id;
+    if (g.id) glDeleteTextures(1, &g.id);
+    g.source = const_cast<Texture*>(t);
+    g.version = t->version();
+    const PixelImage& img = t->image();
+    g.id = MakeTexture(img.width, img.height, img.rgba.data(), t->smooth,
+                       t->wrap == TextureWrap::Repeat);
+    return g.id;
+  }
+
+  void DropDeadTextures() {
+    for (auto it = textures.begin(); it != textures.end();) {
+      if (!it->second.source) {
+        glDeleteTextures(1, &it->second.id);
+        it = textures.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // Points the instance attributes of the bound VAO at `first` in the instance buffer.
+  static void PointInstances(size_t first) {
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    for (GLuint a = 0; a < 8; ++a)
+      glVertexAttribPointer(
+          3 + a, 4, GL_FLOAT, GL_FALSE, stride,
+          reinterpret_cast<void*>((first * kInstanceFloats + a * 4) * sizeof(float)));
+  }
+
+  static void PushInstance(std::vector<float>& out, const MeshDraw& d, bool outline) {
+    PushMatrix(out, d.model);
+    Color c = outline ? d.outlineColor : d.color;
+    Push(out, c.r, c.g, c.b, c.a);
+    Push(out, d.uvScale.x, d.uvScale.y, d.uvOffset.x, d.uvOffset.y);
+    Push(out, d.emission.r, d.emission.g, d.emission.b, d.gloss);
+    Push(out, d.receiveShadows ? 1.0f : 0.0f, outline ? d.outlineWidth : 0.0f, 0, 0);
+  }
+
+  struct Group {
+    const MeshDraw* first;
+    size_t start, count;
+  };
+
+  // Consecutive draws that share mesh, look and textures become one instanced call.
+  std::vector<Group> Upload(const std::vector<const MeshDraw*>& draws, bool outline) {
+    instanceData.clear();
+    std::vector<Group> groups;
+    for (size_t i = 0; i < draws.size(); ++i) {
+      const MeshDraw& d = *draws[i];
+      PushInstance(instanceData, d, outline);
+      if (!groups.empty()) {
+        const MeshDraw& g = *groups.back().first;
+        if (g.mesh == d.mesh && g.kind == d.kind && g.texture == d.texture && g.noise == d.noise &&
+            g.noiseScale == d.noiseScale && g.noiseOffset == d.noiseOffset) {
+          groups.back().count++;
+          continue;
+        }
+      }
+      groups.push_back({&d, i, 1});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, instanceData.size() * sizeof(float), instanceData.data(),
+                 GL_STREAM_DRAW);
+    return groups;
+  }
+
+  unsigned MaskFor(const MeshDraw& d, bool outline) const {
+    if (outline) return kOutline | (frame->environment.fog ? kFog : 0);
+    unsigned m = 0;
+    if (d.kind == ShaderKind::Lit || d.kind == ShaderKind::Outline) m |= kLit;
+    if ((m & kLit) && shadowsThisView) m |= kShadows;
+    if (d.texture) m |= kTextured;
+    if (d.kind == ShaderKind::Beam && d.noise) m |= kNoise;
+    if (frame->environment.fog) m |= kFog;
+    return m;
+  }
+
+  // The mesh program for a mask, current and holding this view's uniforms; a variant
+  // that fails to build falls back to the plain one.
+  Program& UseMesh(unsigned mask) {
+    auto it = meshVariants.find(mask);
+    if (it == meshVariants.end()) {
+      auto id = Link(RendererShaders()[0], mask);
+      it = meshVariants.emplace(mask, Program{}).first;
+      it->second.id = id ? *id : meshVariants.at(0).id;
+    }
+    Program& p = it->second;
+    glUseProgram(p.id);
+    if (p.viewStamp != viewStamp) {
+      MeshUniforms(p);
+      p.viewStamp = viewStamp;
+    }
+    return p;
+  }
+
+  // Draws instanced groups; with `shading` false only depth (the shadow pass).
+  void DrawGroups(const std::vector<Group>& groups, bool shading, bool outline = false) {
+    for (auto& g : groups) {
+      GpuMesh& m = MeshFor(g.first->mesh);
+      if (shading) {
+        Program& p = UseMesh(MaskFor(*g.first, outline));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, outline ? white : TextureFor(g.first->texture, false));
+        if (!outline && g.first->kind == ShaderKind::Beam && g.first->noise) {
+          glActiveTexture(GL_TEXTURE1);
+          glBindTexture(GL_TEXTURE_2D, TextureFor(g.first->noise, false));
+          glUniform4f(p.U("uNoiseTransform"), g.first->noiseScale.x, g.first->noiseScale.y,
+                      g.first->noiseOffset.x, g.first->noiseOffset.y);
+        }
+      }
+      glBindVertexArray(m.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+      PointInstances(g.start);
+      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(g.count));
+    }
+  }
+
+  // An orthographic box from the sun around the visible part of the scene.
+  void ShadowPass(const FrameScene& f, const CameraView& v) {
+    shadowsThisView = f.light.present && f.light.shadows && f.light.shadowStrength > 0;
+    if (!shadowsThisView) return;
+    float reach = std::min(f.environment.shadowDistance, v.farClip);
+    float halfH = std::tan(v.fieldOfView * Mathf::Deg2Rad * 0.5f) * reach;
+    float aspect = f.height > 0 ? static_cast<float>(f.width) / f.height : 1.0f;
+    float radius = std::sqrt(halfH * halfH * (1 + aspect * aspect) + reach * reach * 0.25f);
+    Vector3 centre = v.position + v.forward * (reach * 0.5f);
+    Vector3 dir = f.light.direction.normalized();
+    Quaternion look = Quaternion::LookRotation(
+        dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
+    // Snap the centre to shadow-map texels so shadows do not shimmer as the camera moves.
+    Matrix4x4 rot = Matrix4x4::View(Vector3::zero(), look);
+    Vector3 c = rot.MultiplyPoint3x4(centre);
+    float texel = 2 * radius / kShadowMapSize;
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    Matrix4x4 view = rot;
+    Matrix4x4 proj = Matrix4x4::Orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                             c.z - radius * 3, c.z + radius);
+    lightViewProjection = proj * view;
+
+    // Casters inside the light's box, drawn with coarse stand-ins of the primitives.
+    shadowDraws.clear();
+    for (auto& d : v.meshes) {
+      if (!d.castShadows || d.blend != BlendMode::Opaque) continue;
+      Vector3 at{d.model.at(0, 3), d.model.at(1, 3), d.model.at(2, 3)};
+      if (Vector3::Distance(at, centre) > radius + BoundingRadius(d)) continue;
+      MeshDraw s;
+      s.mesh = ShadowCasterMesh(d.mesh);
+      s.model = d.model;
+      shadowDraws.push_back(std::move(s));
+    }
+    std::vector<const MeshDraw*> casters;
+    for (auto& d : shadowDraws) casters.push_back(&d);
+    std::stable_sort(casters.begin(), casters.end(),
+                     [](const MeshDraw* a, const MeshDraw* b) { return a->mesh < b->mesh; });
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(shadow.id);
+    glUniformMatrix4fv(shadow.U("uLightViewProjection"), 1, GL_FALSE, lightViewProjection.m.data());
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glEnable(GL_CULL_FACE);  // closed shapes: their back faces are enough for depth
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
+    DrawGroups(Upload(casters, false), false);
+    glCullFace(GL_BACK);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, f.width, f.height);
+  }
+
+  void SkyPass(const FrameScene& f, const CameraView& v) {
+    glUseProgram(sky.id);
+    Matrix4x4 inv = (v.projection * v.view).Inverse();
+    glUniformMatrix4fv(sky.U("uInverseViewProjection"), 1, GL_FALSE, inv.m.data());
+    glUniform3f(sky.U("uCameraPosition"), v.position.x, v.position.y, v.position.z);
+    auto& e = f.environment;
+    glUniform3f(sky.U("uSkyTop"), e.skyTop.r, e.skyTop.g, e.skyTop.b);
+    glUniform3f(sky.U("uSkyHorizon"), e.skyHorizon.r, e.skyHorizon.g, e.skyHorizon.b);
+    glUniform3f(sky.U("uSkyGround"), e.skyGround.r, e.skyGround.g, e.skyGround.b);
+    Vector3 sun = -f.light.direction.normalized();
+    float s = f.light.present ? f.light.intensity : 0.0f;
+    glUniform3f(sky.U("uSunDirection"), sun.x, sun.y, sun.z);
+    glUniform3f(sky.U("uSunColor"), f.light.color.r * s, f.light.color.g * s, f.light.color.b * s);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+  }
+
+  void MeshUniforms(Program& p) {
+    const FrameScene& f = *frame;
+    const CameraView& v = *view;
+    glUniformMatrix4fv(p.U("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+    glUniformMatrix4fv(p.U("uLightViewProjection"), 1, GL_FALSE, lightViewProjection.m.data());
+    glUniform1i(p.U("uMainTexture"), 0);
+    glUniform1i(p.U("uNoiseTexture"), 1);
+    glUniform1i(p.U("uShadowMap"), 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth);
+    Vector3 d = f.light.direction.normalized();
+    float k = f.light.present ? f.light.intensity : 0.0f;
+    glUniform3f(p.U("uLightDirection"), d.x, d.y, d.z);
+    glUniform3f(p.U("uLightColor"), f.light.color.r * k, f.light.color.g * k, f.light.color.b * k);
+    glUniform1f(p.U("uShadowStrength"), f.light.shadowStrength);
+    auto& e = f.environment;
+    glUniform3f(p.U("uAmbientSky"), e.ambientSky.r, e.ambientSky.g, e.ambientSky.b);
+    glUniform3f(p.U("uAmbientGround"), e.ambientGround.r, e.ambientGround.g, e.ambientGround.b);
+    glUniform3f(p.U("uCameraPosition"), v.position.x, v.position.y, v.position.z);
+    glUniform3f(p.U("uFogColor"), e.fogColor.r, e.fogColor.g, e.fogColor.b);
+    glUniform2f(p.U("uFog"), e.fogStart, e.fogEnd);
+  }
+
+  static void SetBlend(BlendMode b) {
+    if (b == BlendMode::Opaque) {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+      return;
+    }
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    if (b == BlendMode::Additive)
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+
+  void OpaquePass(const CameraView& v, const Matrix4x4& viewProj) {
+    std::vector<const MeshDraw*> opaque, outlined;
+    for (auto& d : v.meshes) {
+      if (d.blend != BlendMode::Opaque) continue;
+      if (!InView(viewProj, {d.model.at(0, 3), d.model.at(1, 3), d.model.at(2, 3)},
+                  BoundingRadius(d)))
+        continue;
+      opaque.push_back(&d);
+      if (d.kind == ShaderKind::Outline && d.outlineWidth > 0) outlined.push_back(&d);
+    }
+    // Near first within each batch and near batches first, so hidden pixels fail the depth
+    // test before shading; big things (the ground) go last as they hide little.
+    std::map<const MeshDraw*, float> depth;
+    for (const MeshDraw* d : opaque) {
+      float r = BoundingRadius(*d);
+      Vector3 at{d->model.at(0, 3), d->model.at(1, 3), d->model.at(2, 3)};
+      depth[d] = r > 10 ? 1e9f : Vector3::Dot(at - v.position, v.forward);
+    }
+    auto byLook = [&](const MeshDraw* a, const MeshDraw* b) {
+      return std::tie(a->mesh, a->kind, a->texture, a->noise, depth[a]) <
+             std::tie(b->mesh, b->kind, b->texture, b->noise, depth[b]);
+    };
+    std::stable_sort(opaque.begin(), opaque.end(), byLook);
+    SetBlend(BlendMode::Opaque);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);  // left-handed world: front faces wind clockwise on screen
+    glCullFace(GL_BACK);
+    auto groups = Upload(opaque, false);
+    std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
+      return depth[a.first] < depth[b.first];
+    });
+    DrawGroups(groups, true);
+    if (!outlined.empty()) {
+      // The hull: pushed out along the normals, back faces only, in the outline colour.
+      glCullFace(GL_FRONT);
+      DrawGroups(Upload(outlined, true), true, true);
+      glCullFace(GL_BACK);
+    }
+  }
+
+  // Blended meshes and sprite batches together, farthest first.
+  void BlendedPass(const CameraView& v, Matrix4x4 viewProj) {
+    struct Item {
+      float depth;
+      const MeshDraw* mesh;
+      const SpriteBatch* sprites;
+    };
+    std::vector<Item> items;
+    for (auto& d : v.meshes)
+      if (d.blend != BlendMode::Opaque) {
+        Vector3 p{d.model.at(0, 3), d.model.at(1, 3), d.model.at(2, 3)};
+        items.push_back({Vector3::Dot(p - v.position, v.forward), &d, nullptr});
+      }
+    for (auto& s : v.sprites)
+      if (!s.vertices.empty()) items.push_back({s.sortDepth, nullptr, &s});
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    for (auto& item : items) {
+      if (item.mesh) {
+        SetBlend(item.mesh->blend);
+        glDisable(GL_CULL_FACE);
+        DrawGroups(Upload({item.mesh}, false), true);
+        continue;
+      }
+      const SpriteBatch& s = *item.sprites;
+      glUseProgram(sprite.id);
+      glUniformMatrix4fv(sprite.U("uViewProjection"), 1, GL_FALSE, viewProj.m.data());
+      glUniform1i(sprite.U("uTexture"), 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, TextureFor(s.texture, s.soft));
+      SetBlend(s.blend == BlendMode::Opaque ? BlendMode::Alpha : s.blend);
+      glDisable(GL_CULL_FACE);
+      glBindVertexArray(spriteVao);
+      glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer);
+      glBufferData(GL_ARRAY_BUFFER, s.vertices.size() * sizeof(SpriteVertex), s.vertices.data(),
+                   GL_STREAM_DRAW);
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.vertices.size()));
+    }
+    SetBlend(BlendMode::Opaque);
+  }
+
+  void DrawView(const FrameScene& f, const CameraView& v) {
+    ShadowPass(f, v);
+    GLbitfield clear = 0;
+    if (v.clearColor) {
+      glClearColor(v.background.r, v.background.g, v.background.b, 1);
+      clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (v.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
+    glDepthMask(GL_TRUE);
+    if (clear) glClear(clear);
+    Matrix4x4 viewProj = v.projection * v.view;
+    frame = &f;
+    view = &v;
+    viewProjection = viewProj;
+    ++viewStamp;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    OpaquePass(v, viewProj);
+    if (v.skybox) SkyPass(f, v);  // after the opaque meshes: only the pixels they left
+    BlendedPass(v, viewProj);
+  }
+};
+
+GlBackend::GlBackend() : impl_(std::make_unique<Impl>()) {}
+GlBackend::~GlBackend() = default;
+
+Result<std::unique_ptr<GlBackend>> GlBackend::Create() {
+  auto b = std::unique_ptr<GlBackend>(new GlBackend());
+  Impl& s = *b->impl_;
+  const auto& sources = RendererShaders();
+  Program* programs[] = {&s.meshVariants[0], &s.shadow, &s.sky, &s.sprite};
+  for (size_t i = 0; i < sources.size(); ++i) {
+    auto id = Link(sources[i]);
+    if (!id) return Error{id.error()};
+    programs[i]->id = *id;
+  }
+  // The common looks up front, so the first frames do not stall on compiles.
+  for (unsigned mask :
+       {kLit, kLit | kShadows, kLit | kTextured, kLit | kTextured | kShadows, kOutline}) {
+    auto id = Link(sources[0], mask);
+    if (!id) return Error{id.error()};
+    s.meshVariants[mask].id = *id;
+  }
+  glGenBuffers(1, &s.instanceBuffer);
+  glGenVertexArrays(1, &s.emptyVao);
+  glGenVertexArrays(1, &s.spriteVao);
+  glGenBuffers(1, &s.spriteBuffer);
+  glBindVertexArray(s.spriteVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.spriteBuffer);
+  const GLsizei stride = sizeof(SpriteVertex);
+  for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+  glBindVertexArray(0);
+  s.MakeBuiltinTextures();
+  s.MakeShadowMap();
+  return b;
+}
+
+void GlBackend::Draw(const FrameScene& frame) {
+  glViewport(0, 0, frame.width, frame.height);
+  if (frame.views.empty()) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (auto& v : frame.views) impl_->DrawView(frame, v);
+  impl_->DropUnusedMeshes();
+  impl_->DropDeadTextures();
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+}
+
+unsigned GlBackend::TextureHandle(const Texture& t) { return impl_->TextureFor(&t, false); }
+
+std::string GlBackend::rendererName() const {
+  auto text = [](GLenum e) {
+    const GLubyte* s = glGetString(e);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+  };
+  return text(GL_RENDERER) + " (OpenGL " + text(GL_VERSION) + ")";
+}
+
+}  // namespace rf

@@ -1,0 +1,284 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/camera.h"
+#include "engine/render/gl_backend.h"
+#include "engine/render/lighting.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+
+namespace rf {
+
+Result<std::unique_ptr<RenderBackend>> CreateRenderBackend(Window& window) {
+  if (window.headless()) return std::unique_ptr<RenderBackend>(std::make_unique<NullBackend>());
+  auto gl = GlBackend::Create();
+  if (!gl) return Error{gl.error()};
+  return std::unique_ptr<RenderBackend>(std::move(*gl));
+}
+
+RenderSystem::RenderSystem(Window& window, std::unique_ptr<RenderBackend> backend)
+    : window_(window), backend_(std::move(backend)) {
+  RegisterMaterialLoader(engine());
+  RegisterTextureLoaders(engine());
+}
+
+void RenderSystem::Render() {
+  if (!backend_->draws()) return;
+  backend_->Draw(BuildFrame());
+}
+
+namespace Screen {
+int width() {
+  if (Engine::HasCurrent())
+    if (auto* r = engine().GetSystem<RenderSystem>()) return r->window().width();
+  return 1280;
+}
+int height() {
+  if (Engine::HasCurrent())
+    if (auto* r = engine().GetSystem<RenderSystem>()) return r->window().height();
+  return 720;
+}
+}  // namespace Screen
+
+void ApplyMaterial(const Material* m, MeshDraw& d) {
+  if (!m) {
+    d.color = {0.72f, 0.72f, 0.72f, 1};
+    return;
+  }
+  d.kind = m->shader().kind;
+  d.blend = m->shader().blend;
+  d.color = m->GetColor("_Color");
+  d.texture = m->GetTexture("_MainTex");
+  d.uvScale = m->GetTextureScale("_MainTex");
+  d.uvOffset = m->GetTextureOffset("_MainTex");
+  if (m->HasProperty("_EmissionColor")) d.emission = m->GetColor("_EmissionColor");
+  if (m->HasProperty("_Glossiness")) d.gloss = m->GetFloat("_Glossiness");
+  if (m->HasProperty("_OutlineColor")) {
+    d.outlineColor = m->GetColor("_OutlineColor");
+    d.outlineWidth = m->GetFloat("_Outline");
+  }
+  if (m->HasProperty("_Noise")) {
+    d.noise = m->GetTexture("_Noise");
+    d.noiseScale = m->GetTextureScale("_Noise");
+    d.noiseOffset = m->GetTextureOffset("_Noise");
+  }
+}
+
+namespace {
+
+SceneLight FindLight() {
+  SceneLight out;
+  for (Light* l : engine().FindObjectsOfType<Light>()) {
+    if (!l->isActiveAndEnabled()) continue;
+    out.present = true;
+    out.direction = l->transform().forward();
+    out.color = l->color;
+    out.intensity = l->intensity;
+    out.shadows = l->shadows != LightShadows::None;
+    out.shadowStrength = l->shadowStrength;
+    break;
+  }
+  return out;
+}
+
+SceneEnvironment FindEnvironment() {
+  RenderSettings defaults;
+  const RenderSettings* s = &defaults;
+  for (RenderSettings* r : engine().FindObjectsOfType<RenderSettings>())
+    if (r->isActiveAndEnabled()) {
+      s = r;
+      break;
+    }
+  return {s->ambientSkyColor, s->ambientGroundColor, s->skyTopColor,
+          s->skyHorizonColor, s->skyGroundColor,     s->fog,
+          s->fogColor,        s->fogStartDistance,   s->fogEndDistance,
+          s->shadowDistance};
+}
+
+MeshDraw DrawFor(const Renderer& r, const Material* m, std::shared_ptr<const Mesh> mesh,
+                 Matrix4x4 model) {
+  MeshDraw d;
+  d.mesh = std::move(mesh);
+  d.model = model;
+  d.castShadows = r.castShadows;
+  d.receiveShadows = r.receiveShadows;
+  ApplyMaterial(m, d);
+  return d;
+}
+
+// Each bone is a capsule to its first child bone, or a ball when it has none.
+void AddSkin(const SkinnedMeshRenderer& s, std::vector<MeshDraw>& out) {
+  const size_t nm = s.sharedMaterials.size();
+  const float r = s.boneRadius;
+  for (size_t i = 0; i < s.bones.size(); ++i) {
+    Transform* bone = s.bones[i].get();
+    if (!bone || !bone->gameObject().activeInHierarchy()) continue;
+    const Material* m = nm ? s.sharedMaterials[i % nm].get() : nullptr;
+    Transform* child = nullptr;
+    for (Transform* c : bone->children())
+      for (auto& b : s.bones)
+        if (!child && b.get() == c) child = c;
+    Vector3 a = bone->position();
+    if (!child) {
+      out.push_back(DrawFor(s, m, PrimitiveMesh(PrimitiveType::Sphere),
+                            Matrix4x4::TRS(a, bone->rotation(), Vector3::one() * (2 * r))));
+      continue;
+    }
+    Vector3 b = child->position();
+    float len = Vector3::Distance(a, b);
+    Quaternion q =
+        Quaternion::FromToRotation(Vector3::up(), len > 1e-5f ? (b - a) / len : Vector3::up());
+    out.push_back(DrawFor(s, m, PrimitiveMesh(PrimitiveType::Capsule),
+                          Matrix4x4::TRS((a + b) * 0.5f, q, {2 * r, (len + 2 * r) * 0.5f, 2 * r})));
+  }
+}
+
+std::vector<MeshDraw> GatherMeshes() {
+  std::vector<MeshDraw> out;
+  for (Renderer* r : engine().FindObjectsOfType<Renderer>()) {
+    if (!r->enabled()) continue;
+    if (auto* skin = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+      AddSkin(*skin, out);
+      continue;
+    }
+    if (!dynamic_cast<MeshRenderer*>(r)) continue;
+    auto* filter = r->GetComponent<MeshFilter>();
+    if (!filter) continue;
+    Transform& t = r->transform();
+    out.push_back(DrawFor(*r, r->sharedMaterial(), filter->sharedMesh(),
+                          Matrix4x4::TRS(t.position(), t.rotation(), t.lossyScale())));
+  }
+  return out;
+}
+
+void PushQuad(std::vector<SpriteVertex>& v, const Vector3 p[4], Color c0, Color c1, Color c2,
+              Color c3, Vector2 uv0, Vector2 uv1) {
+  SpriteVertex a{p[0], c0, {uv0.x, uv0.y}}, b{p[1], c1, {uv1.x, uv0.y}};
+  SpriteVertex c{p[2], c2, {uv1.x, uv1.y}}, d{p[3], c3, {uv0.x, uv1.y}};
+  v.insert(v.end(), {a, b, c, a, c, d});
+}
+
+void AddLine(const LineRenderer& line, const CameraView& view, std::vector<SpriteBatch>& out) {
+  std::vector<Vector3> pts = line.WorldPositions();
+  if (line.loop && pts.size() > 2) pts.push_back(pts.front());
+  if (pts.size() < 2) return;
+  std::vector<float> along(pts.size(), 0);
+  for (size_t i = 1; i < pts.size(); ++i)
+    along[i] = along[i - 1] + Vector3::Distance(pts[i - 1], pts[i]);
+  float total = std::max(along.back(), 1e-6f);
+  const Material* m = line.sharedMaterial();
+  MeshDraw look;
+  look.color = Color::white();
+  if (m) ApplyMaterial(m, look);
+  SpriteBatch batch;
+  batch.texture = look.texture;
+  batch.blend = look.blend == BlendMode::Additive ? BlendMode::Additive : BlendMode::Alpha;
+  std::vector<Vector3> left(pts.size()), right(pts.size());
+  std::vector<Color> colors(pts.size());
+  for (size_t i = 0; i < pts.size(); ++i) {
+    Vector3 tangent = (pts[std::min(i + 1, pts.size() - 1)] - pts[i > 0 ? i - 1 : 0]).normalized();
+    Vector3 toEye = (view.position - pts[i]).normalized();
+    Vector3 side = Vector3::Cross(tangent, toEye).normalized();
+    float f = along[i] / total;
+    float w = Mathf::Lerp(line.startWidth, line.endWidth, f) * 0.5f;
+    left[i] = pts[i] - side * w;
+    right[i] = pts[i] + side * w;
+    Color c = Color::Lerp(line.startColor, line.endColor, f);
+    colors[i] = {c.r * look.color.r, c.g * look.color.g, c.b * look.color.b, c.a * look.color.a};
+  }
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    Vector3 q[4] = {left[i], right[i], right[i + 1], left[i + 1]};
+    float u0 = along[i] / total * look.uvScale.x + look.uvOffset.x;
+    float u1 = along[i + 1] / total * look.uvScale.x + look.uvOffset.x;
+    // u runs along the line, v across it.
+    SpriteVertex a{q[0], colors[i], {u0, 0}}, b{q[1], colors[i], {u0, 1}};
+    SpriteVertex c{q[2], colors[i + 1], {u1, 1}}, d{q[3], colors[i + 1], {u1, 0}};
+    batch.vertices.insert(batch.vertices.end(), {a, b, c, a, c, d});
+  }
+  Vector3 mid = (pts.front() + pts.back()) * 0.5f;
+  batch.sortDepth = Vector3::Dot(mid - view.position, view.forward);
+  out.push_back(std::move(batch));
+}
+
+void AddParticles(const ParticleSystem& ps, const CameraView& view, Vector3 camRight, Vector3 camUp,
+                  std::vector<SpriteBatch>& out) {
+  if (ps.particles().empty()) return;
+  SpriteBatch batch;
+  Color tint = Color::white();
+  if (const Material* m = ps.material.get()) {
+    batch.texture = m->GetTexture("_MainTex");
+    if (m->HasProperty("_Color")) tint = m->GetColor("_Color");
+  }
+  batch.soft = !batch.texture && ps.softEdges;
+  batch.blend = ps.additive ? BlendMode::Additive : BlendMode::Alpha;
+  const bool local = ps.simulationSpace == ParticleSpace::Local;
+  for (const Particle& p : ps.particles()) {
+    float f = p.age / p.lifetime;
+    float size = p.size * Mathf::Lerp(1, ps.sizeOverLifetime, f) * 0.5f;
+    Color k = Color::Lerp(Color::white(), ps.colorOverLifetime, f);
+    Color c{p.color.r * k.r * tint.r, p.color.g * k.g * tint.g, p.color.b * k.b * tint.b,
+            p.color.a * k.a * tint.a};
+    Vector3 centre = ps.WorldPosition(p);
+    Vector3 q[4];
+    if (ps.renderMode == ParticleRenderMode::Stretch) {
+      Vector3 vel = local ? ps.transform().TransformDirection(p.velocity) : p.velocity;
+      float speed = vel.magnitude();
+      Vector3 axis = speed > 1e-4f ? vel / speed : camUp;
+      Vector3 side =
+          Vector3::Cross(axis, (view.position - centre).normalized()).normalized() * size;
+      Vector3 half = axis * (size + speed * ps.lengthScale);
+      q[0] = centre - half - side, q[1] = centre - half + side;
+      q[2] = centre + half + side, q[3] = centre + half - side;
+    } else {
+      float a = p.rotation * Mathf::Deg2Rad;
+      Vector3 r = (camRight * std::cos(a) + camUp * std::sin(a)) * size;
+      Vector3 u = (camUp * std::cos(a) - camRight * std::sin(a)) * size;
+      q[0] = centre - r - u, q[1] = centre + r - u, q[2] = centre + r + u, q[3] = centre - r + u;
+    }
+    PushQuad(batch.vertices, q, c, c, c, c, {0, 0}, {1, 1});
+  }
+  batch.sortDepth = Vector3::Dot(ps.transform().position() - view.position, view.forward);
+  out.push_back(std::move(batch));
+}
+
+}  // namespace
+
+FrameScene RenderSystem::BuildFrame() const {
+  FrameScene f;
+  f.width = window_.width();
+  f.height = window_.height();
+  f.light = FindLight();
+  f.environment = FindEnvironment();
+  std::vector<MeshDraw> meshes = GatherMeshes();
+  auto lines = engine().FindObjectsOfType<LineRenderer>();
+  auto effects = engine().FindObjectsOfType<ParticleSystem>();
+  auto cameras = Camera::allCameras();
+  for (size_t ci = 0; ci < cameras.size(); ++ci) {
+    Camera& cam = *cameras[ci];
+    CameraView v;
+    v.view = cam.worldToCameraMatrix();
+    v.projection = cam.projectionMatrix();
+    v.position = cam.transform().position();
+    v.forward = cam.transform().forward();
+    v.nearClip = cam.nearClipPlane;
+    v.farClip = cam.farClipPlane;
+    v.fieldOfView = cam.fieldOfView;
+    v.skybox = cam.clearFlags == CameraClearFlags::Skybox;
+    v.clearColor = cam.clearFlags != CameraClearFlags::Depth;
+    v.background = cam.backgroundColor;
+    v.meshes = ci + 1 == cameras.size() ? std::move(meshes) : meshes;
+    Vector3 right = cam.transform().right(), up = cam.transform().up();
+    for (LineRenderer* l : lines)
+      if (l->enabled()) AddLine(*l, v, v.sprites);
+    for (ParticleSystem* ps : effects) AddParticles(*ps, v, right, up, v.sprites);
+    f.views.push_back(std::move(v));
+  }
+  return f;
+}
+
+}  // namespace rf

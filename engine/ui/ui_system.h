@@ -1,0 +1,48 @@
+// The HUD system: clicks on buttons at each frame start, and with a window the
+// HUD and immediate-mode labels drawn through Dear ImGui after the 3D scene.
+// Add it after the InputSystem and the RenderSystem:
+//
+//   engine.AddSystem<rf::UiSystem>(*window);
+#pragma once
+
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace rf {
+
+class Window;
+struct Rect;
+struct GUIStyle;
+class Text;
+
+class UiSystem : public EngineSystem {
+ public:
+  explicit UiSystem(Window& window);
+  ~UiSystem() override;
+
+  void BeginFrame() override;  // button presses and clicks
+  void Render() override;      // opens the ImGui frame and draws the HUD
+  void EndFrame() override;    // draws the ImGui frame (HUD, OnGUI labels, overlays)
+
+  bool drawing() const { return frameOpen_; }
+  // Draws a label into the open frame (GUI::Label); false when nothing is drawn.
+  bool DrawLabel(const Rect& r, const std::string& text, const GUIStyle& style);
+  // The button under a screen point (the topmost HUD element or its parents).
+  static Button* ButtonAt(Vector2 screenPoint);
+
+ private:
+  struct Fonts;
+  void DrawHud();
+  Window& window_;
+  bool imgui_ = false;
+  bool frameOpen_ = false;
+  Ref<Button> pressed_;  // went down on it, waiting for the release
+  std::unique_ptr<Fonts> fonts_;
+};
+
+}  // namespace rf

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+
+namespace rf {
+namespace {
+
+float Peak(const std::vector<float>& s) {
+  float p = 0;
+  for (float v : s) p = std::max(p, std::fabs(v));
+  return p;
+}
+
+TEST(Synth, RecipeGivesItsDurationWithinFullScale) {
+  auto s = SynthesiseRecipe(Json::parse(R"({"duration": 0.5, "gain": 1,
+      "layers": [{"wave": "square", "frequency": 220, "gain": 3},
+                 {"wave": "noise", "gain": 2, "lowpass": [4000, 200]}]})"));
+  ASSERT_TRUE(s) << s.error();
+  EXPECT_EQ(s->size(), static_cast<size_t>(0.5 * AudioClip::kFrequency));
+  EXPECT_LE(Peak(*s), 0.98f + 1e-6f);
+  EXPECT_GT(Peak(*s), 0.5f);
+}
+
+TEST(Synth, EnvelopeShapesTheSound) {
+  auto s = SynthesiseRecipe(Json::parse(R"({"duration": 1,
+      "layers": [{"wave": "sine", "frequency": 440, "start": 0.5, "length": 0.2,
+                  "attack": 0.01, "decay": 0.05, "sustain": 0, "release": 0.01}]})"));
+  ASSERT_TRUE(s);
+  std::vector<float> before(s->begin(), s->begin() + AudioClip::kFrequency / 2);
+  std::vector<float> early(s->begin() + AudioClip::kFrequency / 2,
+                           s->begin() + AudioClip::kFrequency * 55 / 100);
+  std::vector<float> late(s->begin() + AudioClip::kFrequency * 65 / 100,
+                          s->begin() + AudioClip::kFrequency * 70 / 100);
+  EXPECT_EQ(Peak(before), 0);
+  EXPECT_GT(Peak(early), 10 * Peak(late));
+}
+
+TEST(Synth, LoopsHaveNoSeam) {
+  auto s = SynthesiseRecipe(Json::parse(R"({"duration": 0.5, "loop": true,
+      "layers": [{"wave": "sine", "frequency": 441.3, "attack": 0, "release": 0}]})"));
+  ASSERT_TRUE(s);
+  // Whole cycles: the last sample runs into the first as any two neighbours do.
+  float step = std::fabs(s->back() - s->front());
+  EXPECT_LT(step, 2 * std::sin(Mathf::PI * 442 / AudioClip::kFrequency) + 1e-3f);
+}
+
+TEST(Synth, BadRecipesNameWhere) {
+  struct Case {
+    const char* recipe;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {R"({"duration": 0, "layers": [{}]})", "duration"},
+      {R"({"duration": 1})", "layers: missing"},
+      {R"({"duration": 1, "layers": [{"wave": "buzz"}]})", "layers[0].wave"},
+      {R"({"duration": 1, "layers": [{}, {"frequency": "high"}]})", "layers[1].frequency"},
+      {R"({"duration": 1, "layers": [{"volume": 1}]})", "layers[0].volume: unknown key"},
+      {R"({"duration": 1, "pitch": 2, "layers": [{}]})", "pitch: unknown key"},
+  };
+  for (auto& c : cases) {
+    auto s = SynthesiseRecipe(Json::parse(c.recipe));
+    ASSERT_FALSE(s) << c.recipe;
+    EXPECT_NE(s.error().find(c.expect), std::string::npos) << s.error();
+  }
+}
+
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* src = std::getenv("RF_SOURCE_DIR");
+    engine_.contentDir = std::string(src ? src : ".") + "/content";
+  }
+  AudioClip* Clip(const std::string& name) {
+    auto a = engine_.FindAsset("sounds/" + name);
+    EXPECT_TRUE(a) << a.error();
+    return a ? dynamic_cast<AudioClip*>(*a) : nullptr;
+  }
+  AudioSource& Source(AudioClip* clip, bool loop) {
+    GameObject& go = engine_.CreateObject("speaker");
+    go.SetActive(false);
+    auto& s = go.AddComponent<AudioSource>();
+    s.clip = clip;
+    s.loop = loop;
+    s.playOnAwake = false;
+    go.SetActive(true);
+    return s;
+  }
+  void Run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine_.RunFrame(1.0 / 60);
+  }
+  Engine engine_;
+  AudioSystem& audio_ = engine_.AddSystem<AudioSystem>(AudioOutput::Silent);
+};
+
+TEST_F(AudioTest, TheGamesSoundsAllSynthesise) {
+  for (const char* name :
+       {"break_crunch", "saw_whine", "horn", "glass_break", "explosion", "click"}) {
+    AudioClip* c = Clip(name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_FALSE(c->placeholder) << name;
+    EXPECT_GT(Peak(*c->samples), 0.1f) << name;
+  }
+}
+
+TEST_F(AudioTest, MissingRecipeBeepsInstead) {
+  AudioClip* c = Clip("no_such_sound");
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->placeholder);
+  EXPECT_GT(c->sampleCount(), 0);
+}
+
+TEST_F(AudioTest, OneShotPlaysToItsEnd) {
+  AudioClip* horn = Clip("horn");
+  AudioSource& s = Source(horn, false);
+  EXPECT_FALSE(s.isPlaying());
+  s.Play();
+  Run(0.5);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_NEAR(s.time(), 0.5f, 0.02f);
+  Run(0.5);  // the horn lasts 0.9 s
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_EQ(s.time(), 0);
+}
+
+TEST_F(AudioTest, LoopKeepsGoingUntilStopped) {
+  AudioSource& s = Source(Clip("saw_whine"), true);
+  s.Play();
+  Run(2.5);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_NEAR(s.time(), 0.5f, 0.02f);
+  s.Stop();
+  EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(AudioTest, GameTimeScaleDoesNotStopSound) {
+  AudioSource& s = Source(Clip("explosion"), false);
+  s.Play();
+  Time::setTimeScale(0);
+  Run(0.5);
+  EXPECT_NEAR(s.time(), 0.5f, 0.02f);
+}
+
+TEST_F(AudioTest, PlayOnAwakeAndDisableStops) {
+  GameObject& go = engine_.CreateObject("speaker");
+  go.SetActive(false);
+  auto& s = go.AddComponent<AudioSource>();
+  s.clip = Clip("click");
+  go.SetActive(true);
+  EXPECT_TRUE(s.isPlaying());
+  go.SetActive(false);
+  EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(AudioTest, GlobalVolumeIsClamped) {
+  AudioListener::setVolume(0);
+  EXPECT_EQ(AudioListener::volume(), 0);
+  AudioListener::setVolume(3);
+  EXPECT_EQ(AudioListener::volume(), 1);
+}
+
+TEST(Mixer, MixesVoicesAtTheGlobalVolume) {
+  Engine e;
+  AudioSystem audio(AudioOutput::Silent);
+  std::vector<float> out(8, 1);
+  audio.Mix(out.data(), 4);
+  for (float v : out) EXPECT_EQ(v, 0);  // silence clears the buffer
+  EXPECT_EQ(audio.voiceCount(), 0u);
+  audio.StartVoice(std::make_shared<std::vector<float>>(4, 0.5f), 0, 1, 1, false);
+  EXPECT_EQ(audio.voiceCount(), 0u);  // no device, no voices
+}
+
+}  // namespace
+}  // namespace rf

@@ -1,0 +1,4 @@
+// Mesa's driver keeps a few hundred bytes per GL context and is unloaded before
+// LeakSanitizer runs, so the leak cannot even be named for a suppression. Leak
+// checking stays on in every other test binary.
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }

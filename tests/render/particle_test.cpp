@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/render/particle_system.h"
+
+namespace rf {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+class Particles : public ::testing::Test {
+ protected:
+  // An inactive object, so fields are set before the effect wakes, as a scene load does.
+  ParticleSystem& Make(const std::string& preset = "") {
+    GameObject& go = engine_.CreateObject("fx");
+    go.SetActive(false);
+    auto& ps = go.AddComponent<ParticleSystem>();
+    ps.preset = preset;
+    return ps;
+  }
+  void Run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) engine_.RunFrame(kFrame);
+  }
+  Engine engine_;
+};
+
+TEST_F(Particles, BurstLivesItsLifetimeThenTheEffectStops) {
+  ParticleSystem& ps = Make();
+  ps.loop = false;
+  ps.duration = 0.5f;
+  ps.rateOverTime = 0;
+  ps.bursts = {{0, 25}};
+  ps.startLifetime = 1;
+  ps.gameObject().SetActive(true);
+  EXPECT_TRUE(ps.isPlaying());
+  Run(0.1);
+  EXPECT_EQ(ps.particleCount(), 25);
+  Run(0.5);
+  EXPECT_FALSE(ps.isEmitting());  // past its duration
+  EXPECT_TRUE(ps.isPlaying());    // particles still alive
+  Run(0.5);
+  EXPECT_EQ(ps.particleCount(), 0);
+  EXPECT_FALSE(ps.isPlaying());
+}
+
+TEST_F(Particles, RateEmitsAboutRateTimesSeconds) {
+  ParticleSystem& ps = Make();
+  ps.rateOverTime = 30;
+  ps.startLifetime = 10;
+  ps.gameObject().SetActive(true);
+  Run(2);
+  EXPECT_NEAR(ps.particleCount(), 60, 1);
+}
+
+TEST_F(Particles, StopEndsEmissionAndClearRemovesParticles) {
+  ParticleSystem& ps = Make();
+  ps.rateOverTime = 100;
+  ps.startLifetime = 0.5f;
+  ps.gameObject().SetActive(true);
+  Run(0.25);
+  int alive = ps.particleCount();
+  ASSERT_GT(alive, 0);
+  ps.Stop();
+  EXPECT_FALSE(ps.isPlaying());
+  Run(0.1);
+  EXPECT_LE(ps.particleCount(), alive);  // old ones age out, no new ones
+  Run(0.5);
+  EXPECT_EQ(ps.particleCount(), 0);
+  ps.Play();
+  Run(0.2);
+  ps.Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+  EXPECT_EQ(ps.particleCount(), 0);
+}
+
+TEST_F(Particles, LoopingBurstRepeatsEachCycle) {
+  ParticleSystem& ps = Make();
+  ps.duration = 1;
+  ps.rateOverTime = 0;
+  ps.bursts = {{0, 5}};
+  ps.startLifetime = 10;
+  ps.gameObject().SetActive(true);
+  Run(2.5);  // cycles start at 0, 1 and 2
+  EXPECT_EQ(ps.particleCount(), 15);
+}
+
+TEST_F(Particles, MaxParticlesCaps) {
+  ParticleSystem& ps = Make();
+  ps.maxParticles = 7;
+  ps.bursts = {{0, 50}};
+  ps.gameObject().SetActive(true);
+  Run(0.1);
+  EXPECT_EQ(ps.particleCount(), 7);
+}
+
+TEST_F(Particles, PresetFillsDefaultsAndKeepsSetFields) {
+  ParticleSystem& ps = Make("confetti");
+  ps.startColor.colors = {{1, 0, 0, 1}};
+  ps.gameObject().SetActive(true);
+  ParticleSettings confetti;
+  ASSERT_TRUE(ParticlePreset("confetti", confetti));
+  EXPECT_EQ(ps.bursts, confetti.bursts);
+  EXPECT_FALSE(ps.loop);
+  EXPECT_EQ(ps.startColor.colors.size(), 1u);  // the scene's colour wins
+  Run(0.05);
+  ASSERT_GT(ps.particleCount(), 0);
+  for (auto& p : ps.particles()) EXPECT_EQ(p.color, Color(1, 0, 0, 1));
+}
+
+TEST_F(Particles, EveryPresetShowsSomethingAndEndsOrLoops) {
+  for (const char* name : {"confetti", "sparks", "smoke", "explosion", "fire"}) {
+    ParticleSystem& ps = Make(name);
+    ps.gameObject().SetActive(true);
+    Run(0.3);
+    EXPECT_GT(ps.particleCount(), 0) << name;
+    Run(6);
+    EXPECT_EQ(ps.isPlaying(), ps.loop) << name;
+  }
+}
+
+TEST_F(Particles, DeactivatingClearsAndReactivatingReplays) {
+  ParticleSystem& ps = Make();
+  ps.gameObject().SetActive(true);
+  Run(0.5);
+  ps.gameObject().SetActive(false);
+  EXPECT_EQ(ps.particleCount(), 0);
+  EXPECT_FALSE(ps.isPlaying());
+  ps.gameObject().SetActive(true);
+  EXPECT_TRUE(ps.isPlaying());
+}
+
+TEST_F(Particles, NoPlayOnAwakeWaitsForPlay) {
+  ParticleSystem& ps = Make();
+  ps.playOnAwake = false;
+  ps.gameObject().SetActive(true);
+  Run(0.5);
+  EXPECT_FALSE(ps.isPlaying());
+  EXPECT_EQ(ps.particleCount(), 0);
+  ps.Play();
+  Run(0.5);
+  EXPECT_GT(ps.particleCount(), 0);
+}
+
+TEST_F(Particles, PlayReachesChildrenAndGravityPullsDown) {
+  ParticleSystem& parent = Make();
+  parent.playOnAwake = false;
+  GameObject& childGo = engine_.CreateObject("child", &parent.transform());
+  auto& child = childGo.AddComponent<ParticleSystem>();
+  child.playOnAwake = false;
+  child.startSpeed = 0;
+  child.gravityModifier = 1;
+  child.simulationSpace = ParticleSpace::World;
+  parent.gameObject().SetActive(true);
+  parent.Play();
+  EXPECT_TRUE(child.isPlaying());
+  Run(0.5);
+  ASSERT_GT(child.particleCount(), 0);
+  EXPECT_LT(child.particles().front().velocity.y, -3);
+}
+
+TEST_F(Particles, TimeScaleZeroFreezes) {
+  ParticleSystem& ps = Make();
+  ps.gameObject().SetActive(true);
+  Run(0.5);
+  int n = ps.particleCount();
+  Time::setTimeScale(0);
+  Run(0.5);
+  EXPECT_EQ(ps.particleCount(), n);
+}
+
+}  // namespace
+}  // namespace rf

@@ -1,0 +1,191 @@
+// Pictures drawn by the GL backend through SDL's off-screen driver (EGL on
+// Mesa), which needs no display and gives the same bytes on every run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/input/input_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/lighting.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+namespace rf {
+namespace {
+
+// Draws one immediate-mode label in the top-left corner.
+class Caption : public Behaviour {
+ public:
+  void OnGUI() override {
+    GUIStyle style;
+    style.fontSize = 40;
+    style.normal.textColor = {1, 1, 0, 1};
+    GUI::Label({0, 0, 160, 60}, "FPS 60", style);
+  }
+};
+
+struct Rgb {
+  int r, g, b;
+};
+
+class Screenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto w = OpenWindow({.width = 320, .height = 180, .vsync = false});
+    ASSERT_TRUE(w) << w.error();
+    window_ = std::move(*w);
+    engine_ = std::make_unique<Engine>();
+    engine_->AddSystem<InputSystem>(window_.get());
+    auto backend = CreateRenderBackend(*window_);
+    ASSERT_TRUE(backend) << backend.error();
+    engine_->AddSystem<RenderSystem>(*window_, std::move(*backend));
+    engine_->AddSystem<UiSystem>(*window_);
+    GameObject& cam = engine_->CreateObject("cam");
+    cam.tag = "MainCamera";
+    camera_ = &cam.AddComponent<Camera>();
+    cam.transform().setPosition({0, 0, -6});
+    GameObject& sun = engine_->CreateObject("sun");
+    sun.AddComponent<Light>().shadows = LightShadows::None;
+    sun.transform().setEulerAngles({30, 20, 0});
+  }
+  void TearDown() override { engine_.reset(); }
+
+  PixelImage Frame() {
+    engine_->RunFrame(1.0 / 60);
+    auto img = window_->ReadPixels();
+    EXPECT_TRUE(img) << img.error();
+    window_->Present();
+    return img ? *img : PixelImage{};
+  }
+  static Rgb At(const PixelImage& img, int x, int yFromTop) {
+    const uint8_t* p = &img.rgba[(static_cast<size_t>(yFromTop) * img.width + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  GameObject& Cube(Vector3 at, Material& m) {
+    GameObject& go = CreatePrimitive(*engine_, PrimitiveType::Cube);
+    go.transform().setPosition(at);
+    go.GetComponent<MeshRenderer>()->setSharedMaterial(&m);
+    return go;
+  }
+
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Engine> engine_;
+  Camera* camera_ = nullptr;
+};
+
+TEST_F(Screenshot, PlusXIsOnTheRightAndTheSkyIsAbove) {
+  Material red("Unlit"), blue("Unlit");
+  red.setColor({1, 0, 0, 1});
+  blue.setColor({0, 0, 1, 1});
+  Cube({2, 0, 0}, red);
+  Cube({-2, 0, 0}, blue);
+  PixelImage img = Frame();
+  long redX = 0, redN = 0, blueX = 0, blueN = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      Rgb p = At(img, x, y);
+      if (p.r > 200 && p.g < 40 && p.b < 40) redX += x, ++redN;
+      if (p.b > 200 && p.r < 40 && p.g < 40) blueX += x, ++blueN;
+    }
+  ASSERT_GT(redN, 100);
+  ASSERT_GT(blueN, 100);
+  EXPECT_GT(redX / redN, img.width / 2);
+  EXPECT_LT(blueX / blueN, img.width / 2);
+  // Where the cube is on screen is where the camera says it is.
+  Vector3 s = camera_->WorldToScreenPoint({2, 0, 0});
+  Rgb centre = At(img, static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
+  EXPECT_GT(centre.r, 200);
+  Rgb top = At(img, img.width / 2, 2);
+  EXPECT_GT(top.b, top.r);  // sky
+}
+
+TEST_F(Screenshot, SameSceneSameBytes) {
+  Material lit("Standard");
+  Cube({0.5f, 0.2f, 1}, lit).transform().setEulerAngles({20, 30, 0});
+  PixelImage a = Frame();
+  PixelImage b = Frame();
+  EXPECT_EQ(a.rgba, b.rgba);
+}
+
+TEST_F(Screenshot, SwappingTheSkinsMaterialsTurnsItGrey) {
+  Material skin("Unlit"), grey("Unlit");
+  skin.setColor({0.9f, 0.3f, 0.2f, 1});
+  grey.setColor({0.5f, 0.5f, 0.5f, 1});
+  GameObject& body = engine_->CreateObject("body");
+  GameObject& hips = engine_->CreateObject("hips", &body.transform());
+  GameObject& head = engine_->CreateObject("head", &hips.transform());
+  hips.transform().setLocalPosition({0, -1, 0});
+  head.transform().setLocalPosition({0, 2, 0});
+  auto& smr = body.AddComponent<SkinnedMeshRenderer>();
+  smr.boneRadius = 0.4f;
+  smr.bones = {&hips.transform(), &head.transform()};
+  smr.sharedMaterials = {&skin};
+  Rgb before = At(Frame(), 160, 90);
+  smr.setMaterials({&grey});
+  Rgb after = At(Frame(), 160, 90);
+  EXPECT_GT(before.r, before.b + 100);
+  EXPECT_NEAR(after.r, 128, 3);
+  EXPECT_NEAR(after.b, 128, 3);
+}
+
+TEST_F(Screenshot, HudDrawsOverTheScene) {
+  camera_->clearFlags = CameraClearFlags::SolidColor;
+  camera_->backgroundColor = Color::black();
+  GameObject& hud = engine_->CreateObject("HUD");
+  hud.AddComponent<RectTransform>();
+  hud.AddComponent<Canvas>();
+  GameObject& panel = engine_->CreateObject("panel", &hud.transform());
+  auto& rt = panel.AddComponent<RectTransform>();
+  rt.anchorMin = rt.anchorMax = {0, 0};
+  rt.pivot = {0, 0};
+  rt.sizeDelta = {320, 180};  // reference pixels: a quarter of the screen
+  panel.AddComponent<Image>().color = {0, 1, 0, 1};
+  GameObject& label = engine_->CreateObject("label", &hud.transform());
+  auto& lrt = label.AddComponent<RectTransform>();
+  lrt.anchorMin = lrt.anchorMax = {0.5f, 1};
+  lrt.pivot = {0.5f, 1};
+  lrt.sizeDelta = {1280, 200};
+  auto& text = label.AddComponent<Text>();
+  text.text = "Level 12";
+  text.fontSize = 120;
+  text.color = Color::white();
+  text.alignment = TextAnchor::MiddleCenter;
+  PixelImage img = Frame();
+  Rgb inPanel = At(img, 40, img.height - 20);  // screen 320 x 180: the panel is 80 x 45
+  EXPECT_EQ(inPanel.g, 255);
+  EXPECT_EQ(inPanel.r, 0);
+  int white = 0;
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < img.width; ++x) white += At(img, x, y).r > 200;
+  EXPECT_GT(white, 100);
+  Rgb outside = At(img, img.width - 5, img.height - 5);
+  EXPECT_EQ(outside.r + outside.g + outside.b, 0);
+}
+
+TEST_F(Screenshot, OnGuiLabelsDrawInTheTopLeft) {
+  camera_->clearFlags = CameraClearFlags::SolidColor;
+  camera_->backgroundColor = Color::black();
+  PixelImage without = Frame();
+  engine_->CreateObject("overlay").AddComponent<Caption>();
+  PixelImage with = Frame();
+  int yellowTopLeft = 0, changedElsewhere = 0;
+  for (int y = 0; y < with.height; ++y)
+    for (int x = 0; x < with.width; ++x) {
+      Rgb p = At(with, x, y);
+      bool yellow = p.r > 200 && p.g > 200 && p.b < 60;
+      if (x < 160 && y < 60)
+        yellowTopLeft += yellow;
+      else
+        changedElsewhere += p.r != At(without, x, y).r;
+    }
+  EXPECT_GT(yellowTopLeft, 50);
+  EXPECT_EQ(changedElsewhere, 0);
+}
+
+}  // namespace
+}  // namespace rf

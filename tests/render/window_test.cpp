@@ -1,0 +1,66 @@
+#include "engine/render/window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace rf {
+namespace {
+
+// Sets the display variables for one case and puts the old values back after.
+class DisplayEnv {
+ public:
+  explicit DisplayEnv(const std::map<std::string, std::string>& vars) {
+    for (const char* name : kNames) {
+      const char* v = std::getenv(name);
+      saved_[name] = v ? std::optional<std::string>(v) : std::nullopt;
+      unsetenv(name);
+    }
+    for (auto& [k, v] : vars) setenv(k.c_str(), v.c_str(), 1);
+  }
+  ~DisplayEnv() {
+    for (auto& [k, v] : saved_) v ? setenv(k.c_str(), v->c_str(), 1) : unsetenv(k.c_str());
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(Display, FoundFromTheEnvironment) {
+  struct Case {
+    std::map<std::string, std::string> vars;
+    bool available;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{{"DISPLAY", ":1"}}, true},
+      {{{"WAYLAND_DISPLAY", "wayland-0"}}, true},
+      {{{"SDL_VIDEODRIVER", "offscreen"}}, true},
+      {{{"SDL_VIDEODRIVER", "x11"}}, false},
+      {{{"DISPLAY", ""}}, false},
+  };
+  for (auto& c : cases) {
+    DisplayEnv env(c.vars);
+    EXPECT_EQ(DisplayAvailable(), c.available) << ::testing::PrintToString(c.vars);
+  }
+}
+
+TEST(Display, NoDisplayIsAClearErrorAndHeadlessStillOpens) {
+  DisplayEnv env({});
+  auto w = OpenWindow({});
+  ASSERT_FALSE(w);
+  EXPECT_NE(w.error().find("no display"), std::string::npos) << w.error();
+  EXPECT_NE(w.error().find("--headless"), std::string::npos) << w.error();
+  auto headless = OpenWindow({.width = 800, .height = 600, .headless = true});
+  ASSERT_TRUE(headless);
+  EXPECT_EQ((*headless)->width(), 800);
+  EXPECT_FALSE((*headless)->ReadPixels());  // nothing drawn, nothing to save
+  EXPECT_FALSE(OpenWindow({.width = 0, .headless = true}));
+}
+
+}  // namespace
+}  // namespace rf
