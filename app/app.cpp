@@ -1,0 +1,161 @@
+#include "app/app.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/data_dir.h"
+#include "app/display.h"
+#include "app/frame_loop.h"
+#include "app/log_watch.h"
+#include "app/scenario.h"
+#include "app/scenario_host.h"
+#include "app/scenario_runner.h"
+#include "app/session.h"
+#include "app/systems.h"
+
+namespace rf::app {
+
+namespace {
+
+constexpr int kDefaultFps = 60;
+// A headless run with no limit ends here until something else (the autoplay
+// bot) decides when a run is over.
+constexpr double kHeadlessCapSeconds = 600;
+
+int Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "ragfling: %s\n", message.c_str());
+  return code;
+}
+
+// A trace nobody asked for, so `until` steps can read the log; removed afterwards.
+class ScratchTrace {
+ public:
+  ScratchTrace() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "ragfling-trace-XXXXXX").string();
+    int fd = mkstemp(pattern.data());
+    if (fd >= 0) {
+      close(fd);
+      path_ = pattern;
+    }
+  }
+  ~ScratchTrace() {
+    if (!path_.empty()) std::remove(path_.c_str());
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+template <class StepType>
+bool HasStep(const Scenario& sc) {
+  for (const Step& s : sc.steps)
+    if (std::holds_alternative<StepType>(s.action)) return true;
+  return false;
+}
+
+// Scenarios run headless, unless they take screenshots and there is a display
+// to draw on (a hidden window; SDL_VIDEODRIVER=offscreen works without X).
+DisplayOptions DisplayFor(const LaunchOptions& o, const std::optional<Scenario>& sc) {
+  DisplayOptions d;
+  if (sc) {
+    d.width = sc->screenWidth;
+    d.height = sc->screenHeight;
+    d.window = HasStep<ScreenshotStep>(*sc) && CanOpenWindow();
+    d.hidden = true;
+    return d;
+  }
+  d.window = !o.headless;
+  return d;
+}
+
+std::string DefaultContentDir() {
+  if (std::filesystem::is_directory(RF_CONTENT_DIR)) return RF_CONTENT_DIR;
+  return "content";
+}
+
+int RunScenario(Engine& engine, Display& display, const Scenario& sc, const std::string& file,
+                const std::string& tracePath, int fps) {
+  auto frame = [&] {
+    RunFixedFrame(engine, fps);
+    display.EndFrame();
+  };
+  auto host = MakeEngineHost(engine, display, frame);
+  TraceFileLogWatch logs(tracePath);
+  ScenarioRunner runner(engine, *host, logs, frame, fps);
+  if (Status s = runner.Run(sc.steps); !s) return Fail(1, file + ": " + s.error());
+  return 0;
+}
+
+uint64_t HeadlessFrames(const LaunchOptions& o, int fps) {
+  if (o.frames) return *o.frames;
+  if (o.seconds) return FramesFor(*o.seconds, fps);
+  return FramesFor(kHeadlessCapSeconds, fps);
+}
+
+}  // namespace
+
+int RunApp(const LaunchOptions& o) {
+  std::optional<Scenario> scenario;
+  if (!o.scenarioPath.empty()) {
+    auto sc = LoadScenarioFile(o.scenarioPath);
+    if (!sc) return Fail(2, sc.error());
+    scenario = std::move(*sc);
+  }
+  int fps = o.fps ? *o.fps : scenario && scenario->fps ? *scenario->fps : kDefaultFps;
+
+  auto dataDir = ResolveDataDir(o.dataDir);
+  if (!dataDir) return Fail(2, "--data-dir: " + dataDir.error());
+
+  SessionPlan plan;
+  plan.contentDir = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
+  plan.dataDir = *dataDir;
+  plan.tracePath = o.tracePath;
+  plan.startScene = o.level;
+  if (scenario) {
+    plan.startingPrefs = scenario->prefs;
+    plan.sdk = scenario->sdk;
+  }
+  for (auto& [key, value] : o.sdk) plan.sdk[key] = value;  // the command line wins
+  ScratchTrace scratch;
+  if (scenario && plan.tracePath.empty() && HasStep<UntilLogStep>(*scenario)) {
+    if (scratch.path().empty()) return Fail(1, "cannot make a temporary trace file");
+    plan.tracePath = scratch.path();
+  }
+
+  DisplayOptions displayOptions = DisplayFor(o, scenario);
+  if (displayOptions.window && !displayOptions.hidden && !CanOpenWindow())
+    return Fail(2, NoWindowMessage());
+
+  std::unique_ptr<Display> display;  // outlives the engine, whose render system draws into it
+  Engine engine;
+  if (Status s = OpenServices(engine, plan); !s) return Fail(2, "--trace: " + s.error());
+  auto opened = OpenDisplay(engine, displayOptions);
+  if (!opened) return Fail(1, opened.error());
+  display = std::move(*opened);
+  if (Status s = InstallEngineSystems(engine, plan.contentDir, !display->windowed()); !s)
+    return Fail(1, s.error());
+  if (Status s = InstallContent(engine, plan); !s) return Fail(1, s.error());
+  auto start = StartSceneName(engine, plan);
+  if (!start) return Fail(o.level.empty() ? 1 : 2, start.error());
+  if (!engine.LoadSceneNow(*start)) return 1;  // the engine has logged why
+
+  if (scenario)
+    return RunScenario(engine, *display, *scenario, o.scenarioPath, plan.tracePath, fps);
+  if (display->windowed()) {
+    RunWindowed(engine, *display, {o.fps.value_or(kDefaultFps), o.frames, o.seconds});
+    return 0;
+  }
+  uint64_t frames = HeadlessFrames(o, fps);
+  RunHeadless(engine, {fps, frames, o.progress});
+  if (!o.frames && !o.seconds && !engine.quitRequested())
+    std::fprintf(stderr, "ragfling: stopped after %g game seconds (pass --frames or --seconds)\n",
+                 kHeadlessCapSeconds);
+  return 0;
+}
+
+}  // namespace rf::app

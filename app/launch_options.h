@@ -1,0 +1,36 @@
+// What the command line asks for. Later options (autoplay, level checks,
+// window size, screenshots) add fields here and lines in launch_options.cpp.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace rf::app {
+
+struct LaunchOptions {
+  bool headless = false;
+  std::string scenarioPath;  // empty: no scenario
+  std::string tracePath;     // empty: no trace
+  std::string dataDir;       // empty: the platform's per-user folder
+  std::string contentDir;    // empty: the content folder this build was made from
+  std::string level;         // empty: the first scene of the build list
+  std::optional<uint64_t> frames;
+  std::optional<double> seconds;  // game seconds
+  std::optional<int> fps;         // frames per second of a headless run
+  std::optional<uint64_t> seed;
+  std::map<std::string, std::string> sdk;  // --sdk KEY=VALUE
+  bool progress = false;                   // a status line per game second
+};
+
+// The outcome of parsing: options to run with, or an exit code (0 after
+// --help or --version, 2 after a bad value, with its one-line message printed).
+struct ParsedCommandLine {
+  std::optional<LaunchOptions> options;
+  int exitCode = 0;
+};
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace rf::app

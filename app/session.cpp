@@ -1,0 +1,68 @@
+#include "app/session.h"
+
+#include "engine/reflect/codecs.h"
+
+#if RF_HAS_IO
+#include "engine/io/scene_files.h"
+#endif
+#if RF_HAS_SDK
+#include "engine/sdk/profile.h"
+#endif
+
+namespace rf::app {
+
+namespace {
+
+nlohmann::json PrefValueJson(const Preferences::Value* v) {
+  if (!v) return nullptr;  // deleted
+  if (auto* i = std::get_if<int32_t>(v)) return *i;
+  if (auto* f = std::get_if<float>(v)) return codec::Number(*f);
+  return std::get<std::string>(*v);
+}
+
+}  // namespace
+
+Status OpenServices(Engine& engine, const SessionPlan& plan) {
+  engine.contentDir = plan.contentDir;
+  engine.dataDir = plan.dataDir;
+  if (!plan.tracePath.empty())
+    if (Status s = engine.trace().Open(plan.tracePath); !s) return s;
+  Preferences& prefs = engine.prefs();
+  prefs.Open(plan.dataDir, [&engine](const std::string& m) { engine.Log(LogLevel::Warning, m); });
+  for (auto& [key, value] : plan.startingPrefs) prefs.Seed(key, value);
+  prefs.SetWriteHook([&engine](const std::string& key, const Preferences::Value* value) {
+    engine.TraceEvent("pref", {{"key", key}, {"value", PrefValueJson(value)}});
+  });
+  return {};
+}
+
+Status InstallContent(Engine& engine, const SessionPlan& plan) {
+#if RF_HAS_SDK
+  engine.AddSystem<sdk::SdkProfile>().values = plan.sdk;
+#endif
+#if RF_HAS_IO
+  auto files = SceneFiles::Open(plan.contentDir);
+  if (!files) return Error{files.error()};
+  engine.SetSceneSource(std::move(*files));
+  return {};
+#else
+  (void)engine;
+  (void)plan;
+  return Error{"loading scenes needs engine/io, which this build does not have"};
+#endif
+}
+
+Result<std::string> StartSceneName(Engine& engine, const SessionPlan& plan) {
+  if (plan.startScene.empty()) {
+    std::string first = engine.SceneNameOf(0);
+    if (first.empty())
+      return Error{"the build list " + plan.contentDir + "/scenes/build.json is empty"};
+    return first;
+  }
+  if (engine.BuildIndexOf(plan.startScene) < 0)
+    return Error{"--level: no scene '" + plan.startScene + "' in " + plan.contentDir +
+                 "/scenes/build.json"};
+  return plan.startScene;
+}
+
+}  // namespace rf::app

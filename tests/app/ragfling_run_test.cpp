@@ -1,0 +1,254 @@
+// The built executables run on small scenario files and checked by their
+// exit codes, messages and traces. ragfling_probe is ragfling plus the Probe
+// test component.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/app/run_process.h"
+#include "tests/app/test_files.h"
+#include "tests/app/trace_expect.h"
+
+using namespace rf;
+using namespace rf::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kScenarios = RF_SCENARIOS_DIR;
+// Mesa's GL driver leaks a little at exit and is unloaded before the leak
+// check, so its frames cannot be suppressed by name: no leak check for GL runs.
+const std::string kNoDriverLeakCheck = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0";
+
+struct Run {
+  TempDir dir;
+  ProcessResult result;
+  std::string trace() const { return dir / "trace.jsonl"; }
+};
+
+// A run with its own data folder and trace.
+std::unique_ptr<Run> Launch(const std::string& exe, const std::string& contentDir,
+                            std::vector<std::string> args) {
+  auto run = std::make_unique<Run>();
+  args.insert(args.end(),
+              {"--content", contentDir, "--data-dir", run->dir / "data", "--trace", run->trace()});
+  run->result = RunProcess(exe, args);
+  return run;
+}
+
+std::unique_ptr<Run> LaunchPlain(std::vector<std::string> args) {
+  return Launch(RF_RAGFLING, kScenarios + "/plain/content", std::move(args));
+}
+
+std::string WriteFile(const TempDir& dir, const std::string& name, const std::string& text) {
+  std::ofstream(dir / name) << text;
+  return dir / name;
+}
+
+TEST(RagflingCommandLine, BadValuesGiveOneLineAndExitCode2) {
+  TempDir dir;
+  std::string badJson = WriteFile(dir, "bad.json", "{\"steps\": [");
+  std::string badStep = WriteFile(dir, "step.json", R"({"steps": [{"wait": 1}, {"wiat": 1}]})");
+  std::string notAFolder = WriteFile(dir, "file", "x");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {{"--fps", "0"}, "--fps: expected whole frames per second, 1 to 1000, got 0"},
+      {{"--fps", "sixty"}, "--fps: expected whole frames per second"},
+      {{"--frames", "-1"}, "--frames: expected a whole number, 0 or more, got -1"},
+      {{"--frames", "ten"}, "--frames: expected a whole number"},
+      {{"--seconds", "0"}, "--seconds: expected a number above 0, got 0"},
+      {{"--seconds", "inf"}, "--seconds: must be finite"},
+      {{"--seed", "x"}, "--seed: expected a whole number"},
+      {{"--sdk", "novalue"}, "--sdk: expected KEY=VALUE, got 'novalue'"},
+      {{"--frames", "1", "--seconds", "1"}, "--frames excludes --seconds"},
+      {{"--frobnicate"}, "--frobnicate"},
+      {{"--scenario", dir / "missing.json"}, "--scenario: File does not exist"},
+      {{"--scenario", badJson}, "bad.json: not valid JSON"},
+      {{"--scenario", badStep}, "step.json: step 1: unknown step \"wiat\""},
+      {{"--level", "attic"}, "--level: no scene 'attic'"},
+      {{"--data-dir", notAFolder + "/sub"}, "--data-dir: cannot use data folder"},
+      {{"--trace", dir / "no/such/trace.jsonl"}, "--trace: cannot write trace file"},
+  };
+  for (const Case& c : cases) {
+    auto has = [&](const char* flag) {
+      return std::find(c.args.begin(), c.args.end(), flag) != c.args.end();
+    };
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--headless", "--content", kScenarios + "/plain/content"});
+    if (!has("--data-dir")) args.insert(args.end(), {"--data-dir", dir / "data"});
+    if (!has("--frames") && !has("--seconds") && !has("--scenario"))
+      args.insert(args.end(), {"--frames", "1"});
+    ProcessResult r = RunProcess(RF_RAGFLING, args);
+    EXPECT_EQ(r.exitCode, 2) << c.args[0] << ": " << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << "gave: " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_EQ(r.output.rfind("ragfling: ", 0), 0u) << r.output;
+  }
+}
+
+TEST(RagflingCommandLine, AWindowWithoutADisplayIsABadRequest) {
+  TempDir dir;
+  ProcessResult r = RunProcess(RF_RAGFLING, {"--frames", "1", "--data-dir", dir / "data"},
+                               "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_EQ(r.output.rfind("ragfling: ", 0), 0u) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
+TEST(RagflingCommandLine, HelpAndVersionExitZero) {
+  ProcessResult help = RunProcess(RF_RAGFLING, {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* opt : {"--headless", "--scenario", "--trace", "--data-dir", "--level",
+                          "--frames", "--seconds", "--fps", "--seed", "--sdk", "--version"})
+    EXPECT_NE(help.output.find(opt), std::string::npos) << opt;
+  ProcessResult version = RunProcess(RF_RAGFLING, {"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output.rfind("ragfling ", 0), 0u) << version.output;
+}
+
+TEST(RagflingHeadless, RunsFixedFramesOfGameTime) {
+  // A later value wins, as play.sh relies on.
+  auto run =
+      LaunchPlain({"--headless", "--seconds", "30", "--seconds", "2", "--fps", "10", "--progress"});
+  ASSERT_EQ(run->result.exitCode, 0) << run->result.output;
+  EXPECT_NE(run->result.output.find("1.0 s  frame 10  scene yard"), std::string::npos)
+      << run->result.output;
+  EXPECT_NE(run->result.output.find("2.0 s  frame 20  scene yard"), std::string::npos);
+  EXPECT_EQ(run->result.output.find("frame 21"), std::string::npos);
+  ASSERT_TRUE(CheckTrace(ReadTrace(run->trace()),
+                         {{{"k", "scene"}, {"op", "active"}, {"name", "yard"}, {"index", 0}}}));
+}
+
+TEST(RagflingHeadless, LevelPicksTheStartScene) {
+  auto run = LaunchPlain({"--headless", "--frames", "1", "--level", "shed"});
+  ASSERT_EQ(run->result.exitCode, 0) << run->result.output;
+  auto scenes = OfKind(ReadTrace(run->trace()), "scene");
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0]["name"], "shed");
+  EXPECT_EQ(scenes[0]["index"], 1);
+}
+
+TEST(RagflingScenario, AFailingStepExits1NamingItsIndex) {
+  TempDir dir;
+  struct Case {
+    const char* scenario;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"steps": [{"frames": 1}, {"wait": 0.1}, {"dump": {"obj": "Crate/Nope", "fields": ["name"]}}]})",
+       "step 2 (dump): no object 'Crate/Nope' in the loaded scenes"},
+      {R"({"steps": [{"set": {"obj": "Crate", "field": "activeInHierarchy", "value": false}}]})",
+       "step 0 (set): activeInHierarchy is read-only"},
+      {R"({"steps": [{"until": {"log": "never", "timeout": 0.5}}]})",
+       "step 0 (until): no log line \"never\" within 0.5 s"},
+  };
+  for (const Case& c : cases) {
+    std::string file = WriteFile(dir, "s.json", c.scenario);
+    auto run = LaunchPlain({"--scenario", file});
+    EXPECT_EQ(run->result.exitCode, 1) << run->result.output;
+    EXPECT_NE(run->result.output.find(file + ": " + c.message), std::string::npos)
+        << "gave: " << run->result.output << "\nwant: " << c.message;
+  }
+}
+
+TEST(RagflingScenario, SameScenarioSameTrace) {
+  std::string scenario = kScenarios + "/probe/tour.json";
+  auto first = Launch(RF_RAGFLING_PROBE, kScenarios + "/probe/content", {"--scenario", scenario});
+  auto second = Launch(RF_RAGFLING_PROBE, kScenarios + "/probe/content", {"--scenario", scenario});
+  ASSERT_EQ(first->result.exitCode, 0) << first->result.output;
+  ASSERT_EQ(second->result.exitCode, 0) << second->result.output;
+  EXPECT_EQ(ReadTrace(first->trace()), ReadTrace(second->trace()));
+}
+
+TEST(RagflingScenario, SdkSettingsReachTheStandInsAndTheCommandLineWins) {
+  TempDir dir;
+  std::string file = WriteFile(dir, "s.json", R"({
+    "sdk": {"ads.fill": "none", "ping": 300},
+    "steps": [
+      {"call": {"obj": "Probe", "op": "ReadSdk", "arg": "ads.fill"}},
+      {"call": {"obj": "Probe", "op": "ReadSdk", "arg": "ping"}},
+      {"call": {"obj": "Probe", "op": "ReadSdk", "arg": "consent"}}
+    ]})");
+  auto run = Launch(RF_RAGFLING_PROBE, kScenarios + "/probe/content",
+                    {"--scenario", file, "--sdk", "ping=50", "--sdk", "consent=required"});
+  ASSERT_EQ(run->result.exitCode, 0) << run->result.output;
+  Status s = CheckTrace(ReadTrace(run->trace()), {{{"k", "log"}, {"msg", "ads.fill=none"}},
+                                                  {{"k", "log"}, {"msg", "ping=50"}},
+                                                  {{"k", "log"}, {"msg", "consent=required"}}});
+  EXPECT_TRUE(s) << s.error();
+}
+
+// A PNG's size, from its header.
+std::pair<int, int> PngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char h[24] = {};
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  auto be = [&](int at) {
+    return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3];
+  };
+  return {be(16), be(20)};
+}
+
+TEST(RagflingScenario, ScreenshotsDrawOffScreenAtTheScenarioScreenSize) {
+  if (!RF_HAS_RENDER) GTEST_SKIP() << "this build has no renderer";
+  TempDir dir;
+  std::string file = WriteFile(dir, "s.json", R"({"screen": [320, 200], "steps": [
+    {"frames": 2}, {"screenshot": "shot.png"}, {"dump": {"obj": "Crate", "fields": ["name"]}}]})");
+  // Relative screenshot paths are taken from the working folder.
+  ProcessResult r = RunProcess(RF_RAGFLING,
+                               {"--scenario", file, "--content", kScenarios + "/plain/content",
+                                "--data-dir", dir / "data", "--trace", dir / "trace.jsonl"},
+                               "cd " + ShellQuote(dir.path.string()) +
+                                   " && SDL_VIDEODRIVER=offscreen " + kNoDriverLeakCheck);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(PngSize(dir / "shot.png"), std::make_pair(320, 200));
+  auto dumps = OfKind(ReadTrace(dir / "trace.jsonl"), "dump");
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(dumps[0]["f"], 3) << "the screenshot took one frame";
+}
+
+// Every tests/scenarios/FOLDER/NAME.json with a NAME.expect.jsonl beside it,
+// run on FOLDER/content (the game's content/ when there is none): "probe"
+// with ragfling_probe, the others with ragfling.
+std::vector<std::string> ScenarioFiles() {
+  std::vector<std::string> out;
+  for (auto& entry : fs::recursive_directory_iterator(kScenarios)) {
+    fs::path p = entry.path();
+    if (p.extension() != ".json" || p.parent_path().filename() == "scenes") continue;
+    fs::path expect = p;
+    expect.replace_extension(".expect.jsonl");
+    if (fs::exists(expect)) out.push_back(fs::relative(p, kScenarios).string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class ScenarioFile : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ScenarioFile, TraceHasTheExpectedLines) {
+  fs::path scenario = fs::path(kScenarios) / GetParam();
+  fs::path folder = scenario.parent_path();
+  std::string exe = folder.filename() == "probe" ? RF_RAGFLING_PROBE : RF_RAGFLING;
+  fs::path content =
+      fs::exists(folder / "content") ? folder / "content" : fs::path(RF_GAME_CONTENT_DIR);
+  auto run = Launch(exe, content.string(), {"--scenario", scenario.string()});
+  ASSERT_EQ(run->result.exitCode, 0) << run->result.output;
+  fs::path expect = scenario;
+  expect.replace_extension(".expect.jsonl");
+  Status s = CheckTrace(ReadTrace(run->trace()), ReadJsonLines(expect.string()));
+  EXPECT_TRUE(s) << s.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioFile, ::testing::ValuesIn(ScenarioFiles()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace
