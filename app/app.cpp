@@ -6,15 +6,18 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/autoplay.h"
 #include "app/data_dir.h"
 #include "app/display.h"
 #include "app/frame_loop.h"
+#include "app/level_check.h"
 #include "app/log_watch.h"
 #include "app/scenario.h"
 #include "app/scenario_host.h"
 #include "app/scenario_runner.h"
 #include "app/session.h"
 #include "app/systems.h"
+#include "engine/input/input_system.h"
 
 namespace rf::app {
 
@@ -69,7 +72,7 @@ DisplayOptions DisplayFor(const LaunchOptions& o, const std::optional<Scenario>&
     d.hidden = true;
     return d;
   }
-  d.window = !o.headless;
+  d.window = !o.headless && !o.autoplay && !o.checkLevels;
   return d;
 }
 
@@ -88,6 +91,28 @@ int RunScenario(Engine& engine, Display& display, const Scenario& sc, const std:
   TraceFileLogWatch logs(tracePath);
   ScenarioRunner runner(engine, *host, logs, frame, fps);
   if (Status s = runner.Run(sc.steps); !s) return Fail(1, file + ": " + s.error());
+  return 0;
+}
+
+int RunLevelCheck(Engine& engine) {
+  auto problems = CheckLevels(engine);
+  for (auto& p : problems) std::printf("%s\n", p.c_str());
+  std::printf("%zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");
+  return problems.empty() ? 0 : 1;
+}
+
+// Level after level with the bot's pointer; each level's line as it ends.
+int RunAutoplay(Engine& engine, const LaunchOptions& o, int fps) {
+  auto* input = engine.GetSystem<InputSystem>();
+  if (!input) return Fail(1, "--autoplay needs input, which this build does not have");
+  AutoplayBot bot(engine, *input, o.levels.value_or(0), [](const AutoplayResult& r) {
+    std::printf("%s\n", FormatResult(r).c_str());
+    std::fflush(stdout);
+  });
+  uint64_t limit = o.frames ? *o.frames : o.seconds ? FramesFor(*o.seconds, fps) : UINT64_MAX;
+  for (uint64_t f = 0; f < limit && !engine.quitRequested() && bot.BeforeFrame(); ++f)
+    RunFixedFrame(engine, fps);
+  std::printf("autoplay: %d of %d levels won\n", bot.levelsWon(), bot.levelsDone());
   return 0;
 }
 
@@ -144,8 +169,10 @@ int RunApp(const LaunchOptions& o) {
   if (!start) return Fail(o.level.empty() ? 1 : 2, start.error());
   if (!engine.LoadSceneNow(*start)) return 1;  // the engine has logged why
 
+  if (o.checkLevels) return RunLevelCheck(engine);
   if (scenario)
     return RunScenario(engine, *display, *scenario, o.scenarioPath, plan.tracePath, fps);
+  if (o.autoplay) return RunAutoplay(engine, o, fps);
   if (display->windowed()) {
     RunWindowed(engine, *display, {o.fps.value_or(kDefaultFps), o.frames, o.seconds});
     return 0;

@@ -8,6 +8,7 @@
 #include "engine/render/screen.h"
 #include "game/game_manager.h"
 #include "game/level_manager.h"
+#include "ragdoll/ragdoll_ref.h"
 
 namespace rf::app {
 
@@ -34,28 +35,34 @@ bool AutoplayBot::BeforeFrame() {
     if (inLevel && active.id.handle != sceneHandle_) StartLevel();
     return true;
   }
-  if (active.id.handle != sceneHandle_) {  // the game moved on by itself
-    Finish(GameManager::Instance() && GameManager::Instance()->isWin);
+  if (active.id.handle != sceneHandle_) {  // the win road (or the player) moved on
+    Finish(phase_ == Phase::Won);
     return levels_ <= 0 || done_ < levels_;
   }
-  GameManager* gm = GameManager::Instance();
-  if (phase_ != Phase::Won && gm && gm->isWin && Now() - levelStart_ > 0.1) {
+  if (phase_ != Phase::Won && RagdollBroke()) {
     input_.Release();
     Enter(Phase::Won, 0);
-    AutoplayResult r{scene_, true, Now() - levelStart_};
     ++won_;
-    report_(r);
+    report_({scene_, true, Now() - levelStart_});
     return true;
   }
-  if (phase_ == Phase::Won) return true;  // the win road loads the next level
   if (Now() - levelStart_ >= kLevelTimeout) {
     input_.Release();
-    Finish(false);
-    if (gm) gm->GoToNextLevel();
+    bool won = phase_ == Phase::Won;
+    Finish(won);
+    // Stuck: move on as a debug skip would.
+    if (GameManager* gm = GameManager::Instance()) gm->GoToNextLevel();
     return levels_ <= 0 || done_ < levels_;
   }
-  if (Now() >= phaseEnd_) Act();
+  if (phase_ != Phase::Won && Now() >= phaseEnd_) Act();
   return true;
+}
+
+// The level's own ragdoll has broken (the game's win flag outlives a level).
+bool AutoplayBot::RagdollBroke() const {
+  for (RagdollRef* r : engine_.FindObjectsOfType<RagdollRef>())
+    if (r->isbreakerOnly) return true;
+  return false;
 }
 
 void AutoplayBot::StartLevel() {
@@ -68,8 +75,7 @@ void AutoplayBot::StartLevel() {
 }
 
 void AutoplayBot::Finish(bool won) {
-  if (phase_ != Phase::Won) report_({scene_, won, Now() - levelStart_});
-  if (won && phase_ != Phase::Won) ++won_;
+  if (!won) report_({scene_, false, Now() - levelStart_});
   ++done_;
   phase_ = Phase::WaitForLevel;
 }

@@ -37,6 +37,7 @@ class AutoplayBot {
   void Finish(bool won);
   void Act();
   bool AimAtRagdoll(Vector2& screen) const;
+  bool RagdollBroke() const;
   void Enter(Phase p, double seconds);
 
   Engine& engine_;

@@ -102,6 +102,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cli.add_flag("--progress", o.progress, "Headless: print a status line every game second");
+  cli.add_flag("--autoplay", o.autoplay,
+               "Headless: a bot plays level after level, one line per level");
+  cli.add_option("--levels", o.levels, "With --autoplay: stop after N levels")
+      ->check(CLI::Range(1, 100000));
+  cli.add_flag("--check-levels", o.checkLevels,
+               "Load every scene of the build list and list every problem (exit 1 if any)");
   auto* scenarioOpt = cli.get_option("--scenario");
   framesOpt->excludes(scenarioOpt);
   secondsOpt->excludes(scenarioOpt);

@@ -22,6 +22,9 @@ struct LaunchOptions {
   std::optional<uint64_t> seed;
   std::map<std::string, std::string> sdk;  // --sdk KEY=VALUE
   bool progress = false;                   // a status line per game second
+  bool autoplay = false;                   // the bot plays level after level (headless)
+  std::optional<int> levels;               // with --autoplay: stop after this many levels
+  bool checkLevels = false;                // list what is wrong with the scenes, then exit
 };
 
 // The outcome of parsing: options to run with, or an exit code (0 after

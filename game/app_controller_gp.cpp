@@ -14,11 +14,15 @@ float ScreenH() { return static_cast<float>(Screen::height()); }
 }  // namespace
 
 // Each line keeps the operations in order: p x 100, then / reference, / 100, x screen.
-float AppController_GP::getMWidth(float p) { return p * 100.0f / kReferenceWidth / 100.0f * ScreenW(); }
+float AppController_GP::getMWidth(float p) {
+  return p * 100.0f / kReferenceWidth / 100.0f * ScreenW();
+}
 float AppController_GP::getMHeight(float p) {
   return p * 100.0f / kReferenceHeight / 100.0f * ScreenH();
 }
-float AppController_GP::getRWidth(float p) { return p * 100.0f / ScreenW() / 100.0f * kReferenceWidth; }
+float AppController_GP::getRWidth(float p) {
+  return p * 100.0f / ScreenW() / 100.0f * kReferenceWidth;
+}
 float AppController_GP::getRHeight(float p) {
   return p * 100.0f / ScreenH() / 100.0f * kReferenceHeight;
 }

@@ -41,11 +41,15 @@ frame_time::Label frame_time::Layout(int screenWidth, int screenHeight, float x,
 }
 
 void FPSDisplay::Update() { deltaTime = frame_time::Smooth(deltaTime, FrameSeconds()); }
-void FPSDisplay::OnGUI() { Draw(deltaTime, XPosition, YPosition, kBlackFontDivisor, Color::black()); }
+void FPSDisplay::OnGUI() {
+  Draw(deltaTime, XPosition, YPosition, kBlackFontDivisor, Color::black());
+}
 
 void fpsDisplay::Start() { DontDestroyOnLoad(gameObject()); }
 void fpsDisplay::Update() { deltaTime = frame_time::Smooth(deltaTime, FrameSeconds()); }
-void fpsDisplay::OnGUI() { Draw(deltaTime, XPosition, YPosition, kWhiteFontDivisor, Color::white()); }
+void fpsDisplay::OnGUI() {
+  Draw(deltaTime, XPosition, YPosition, kWhiteFontDivisor, Color::white());
+}
 
 void FrameTimeOverlayKey::Start() {
   std::optional<KeyCode> k = KeyCodeFromName(key);
@@ -59,8 +63,10 @@ void FrameTimeOverlayKey::Start() {
 
 void FrameTimeOverlayKey::Update() {
   if (!valid_ || !Input::GetKeyDown(code_)) return;
-  for (auto* overlay : gameObject().GetComponents<FPSDisplay>()) overlay->setEnabled(!overlay->enabled());
-  for (auto* overlay : gameObject().GetComponents<fpsDisplay>()) overlay->setEnabled(!overlay->enabled());
+  for (auto* overlay : gameObject().GetComponents<FPSDisplay>())
+    overlay->setEnabled(!overlay->enabled());
+  for (auto* overlay : gameObject().GetComponents<fpsDisplay>())
+    overlay->setEnabled(!overlay->enabled());
 }
 
 RF_COMPONENT(FPSDisplay, Behaviour) {

@@ -23,14 +23,13 @@ struct Label {
   rf::Rect rect;
   rf::GUIStyle style;
 };
-Label Layout(int screenWidth, int screenHeight, float x, float y, int fontDivisor,
-             rf::Color color);
+Label Layout(int screenWidth, int screenHeight, float x, float y, int fontDivisor, rf::Color color);
 }  // namespace frame_time
 
 class FPSDisplay : public ComponentSingletonPersistent<FPSDisplay> {
  public:
-  float deltaTime = 0;  // seconds, smoothed
-  float XPosition = 0;  // pixels from the left
+  float deltaTime = 0;    // seconds, smoothed
+  float XPosition = 0;    // pixels from the left
   float YPosition = 300;  // pixels from the top
 
   void Update() override;

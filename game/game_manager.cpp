@@ -48,6 +48,33 @@ void GameManager::Awake() {
   }
   instance = this;
   DontDestroyOnLoad(gameObject());
+  engine().onSceneLoadFailed = [this](const std::string& scene, const std::string& error) {
+    ShowLoadError("Level " + scene + " could not be loaded:\n" + error);
+  };
+}
+
+void GameManager::OnDestroy() {
+  if (instance.get() == this) engine().onSceneLoadFailed = nullptr;
+}
+
+// A level scene that loaded without its controller cannot be played: say so.
+void GameManager::Update() {
+  Scene active = SceneManager::GetActiveScene();
+  if (active.id.handle == checkedSceneHandle_ || !active.name.starts_with(utils::scenePrefix))
+    return;
+  checkedSceneHandle_ = active.id.handle;
+  if (!LevelManager::instance) {
+    Debug::LogError("level " + active.name + " has no LevelManager");
+    ShowLoadError("Level " + active.name + " has no LevelManager.");
+  } else if (loadErrorPanel) {
+    loadErrorPanel->SetActive(false);
+  }
+}
+
+void GameManager::ShowLoadError(const std::string& message) {
+  if (loadErrorText) loadErrorText->text = message;
+  if (loadErrorPanel) loadErrorPanel->SetActive(true);
+  if (loadingPanel) loadingPanel->SetActive(false);
 }
 
 void GameManager::Start() {
@@ -253,6 +280,8 @@ RF_COMPONENT(GameManager, Behaviour) {
   t.field("winParticles", &GameManager::winParticles);
   t.field("LevelText", &GameManager::LevelText);
   t.field("fingerIcon", &GameManager::fingerIcon);
+  t.field("loadErrorPanel", &GameManager::loadErrorPanel);
+  t.field("loadErrorText", &GameManager::loadErrorText);
   t.field("isWin", &GameManager::isWin);
   t.field("IsCharAbTest", &GameManager::IsCharAbTest);
   t.field("LoadNxtLvlfirst", &GameManager::LoadNxtLvlfirst);

@@ -53,6 +53,9 @@ class GameManager : public rf::Behaviour {
   rf::Ref<rf::GameObject> winParticles;
   rf::Ref<rf::Text> LevelText;
   rf::Ref<rf::Image> fingerIcon;
+  // Shown when a level fails to load or lacks its controller; offers retry and skip.
+  rf::Ref<rf::GameObject> loadErrorPanel;
+  rf::Ref<rf::Text> loadErrorText;
 
   bool isWin = false;
   bool IsCharAbTest = true;
@@ -61,6 +64,8 @@ class GameManager : public rf::Behaviour {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
+  void OnDestroy() override;
 
   void Win();
   void VibRun();
@@ -85,4 +90,6 @@ class GameManager : public rf::Behaviour {
   void ShowLevelCaption();
   void HideFingerAndSettings();
   void ReleaseRagdollPinning();
+  void ShowLoadError(const std::string& message);
+  int checkedSceneHandle_ = -1;
 };
