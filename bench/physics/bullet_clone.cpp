@@ -1,0 +1,113 @@
+#include "bench/physics/bullet_clone.h"
+
+#include <algorithm>
+#include <map>
+
+namespace rf::bench {
+
+namespace {
+
+std::unique_ptr<btRigidBody> CloneBody(const btRigidBody& b) {
+  btVector3 inv = b.getInvInertiaDiagLocal();
+  btVector3 inertia(inv.x() ? 1 / inv.x() : 0, inv.y() ? 1 / inv.y() : 0,
+                    inv.z() ? 1 / inv.z() : 0);
+  float mass = b.getInvMass() ? 1 / b.getInvMass() : 0;
+  btRigidBody::btRigidBodyConstructionInfo info(
+      mass, nullptr, const_cast<btCollisionShape*>(b.getCollisionShape()), inertia);
+  auto out = std::make_unique<btRigidBody>(info);
+  out->setWorldTransform(b.getWorldTransform());
+  out->setInterpolationWorldTransform(b.getWorldTransform());
+  out->setCollisionFlags(b.getCollisionFlags());
+  out->setLinearVelocity(b.getLinearVelocity());
+  out->setAngularVelocity(b.getAngularVelocity());
+  out->setDamping(b.getLinearDamping(), b.getAngularDamping());
+  out->setLinearFactor(b.getLinearFactor());
+  out->setAngularFactor(b.getAngularFactor());
+  out->setFriction(b.getFriction());
+  out->setRestitution(b.getRestitution());
+  out->setSleepingThresholds(b.getLinearSleepingThreshold(), b.getAngularSleepingThreshold());
+  out->setCcdMotionThreshold(b.getCcdMotionThreshold());
+  out->setCcdSweptSphereRadius(b.getCcdSweptSphereRadius());
+  out->setFlags(b.getFlags());
+  out->setGravity(b.getGravity());
+  out->forceActivationState(b.getActivationState());
+  return out;
+}
+
+std::unique_ptr<btTypedConstraint> CloneConstraint(btTypedConstraint& c, btRigidBody& a,
+                                                   btRigidBody& b) {
+  if (c.getConstraintType() != D6_SPRING_2_CONSTRAINT_TYPE &&
+      c.getConstraintType() != FIXED_CONSTRAINT_TYPE)
+    return nullptr;
+  auto& six = static_cast<btGeneric6DofSpring2Constraint&>(c);
+  auto out = std::make_unique<btGeneric6DofSpring2Constraint>(
+      a, b, six.getFrameOffsetA(), six.getFrameOffsetB(), six.getRotationOrder());
+  for (int i = 0; i < 3; ++i) {
+    const btRotationalLimitMotor2& r = *six.getRotationalLimitMotor(i);
+    *out->getRotationalLimitMotor(i) = r;
+  }
+  *out->getTranslationalLimitMotor() = *six.getTranslationalLimitMotor();
+  return out;
+}
+
+}  // namespace
+
+RawWorld::RawWorld(btDiscreteDynamicsWorld& source) {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), config_.get());
+  world_->setGravity(source.getGravity());
+  world_->getSolverInfo() = source.getSolverInfo();
+  world_->setForceUpdateAllAabbs(false);
+  std::map<const btCollisionObject*, btRigidBody*> bodies;
+  auto& objs = source.getCollisionObjectArray();
+  for (int i = 0; i < objs.size(); ++i) {
+    const btCollisionObject* o = objs[i];
+    int group = o->getBroadphaseHandle()->m_collisionFilterGroup;
+    int mask = o->getBroadphaseHandle()->m_collisionFilterMask;
+    if (const btRigidBody* rb = btRigidBody::upcast(o)) {
+      auto copy = CloneBody(*rb);
+      bodies[o] = copy.get();
+      world_->addRigidBody(copy.get(), group, mask);
+      objects_.push_back(std::move(copy));
+    } else {
+      auto copy = std::make_unique<btCollisionObject>();
+      copy->setCollisionShape(const_cast<btCollisionShape*>(o->getCollisionShape()));
+      copy->setWorldTransform(o->getWorldTransform());
+      copy->setCollisionFlags(o->getCollisionFlags());
+      copy->setFriction(o->getFriction());
+      copy->setRestitution(o->getRestitution());
+      world_->addCollisionObject(copy.get(), group, mask);
+      copy->forceActivationState(o->getActivationState());
+      objects_.push_back(std::move(copy));
+    }
+  }
+  for (int i = 0; i < source.getNumConstraints(); ++i) {
+    btTypedConstraint& c = *source.getConstraint(i);
+    auto find = [&](btRigidBody& b) -> btRigidBody& {
+      auto it = bodies.find(&b);
+      return it == bodies.end() ? btTypedConstraint::getFixedBody() : *it->second;
+    };
+    auto copy = CloneConstraint(c, find(c.getRigidBodyA()), find(c.getRigidBodyB()));
+    if (!copy) continue;
+    world_->addConstraint(copy.get(), true);
+    for (btRigidBody* b : {&copy->getRigidBodyA(), &copy->getRigidBodyB()})
+      if (b->getInvMass() > 0 && std::find(jointed_.begin(), jointed_.end(), b) == jointed_.end())
+        jointed_.push_back(b);
+    constraints_.push_back(std::move(copy));
+  }
+}
+
+void RawWorld::WakeRagdolls() {
+  for (btRigidBody* b : jointed_) b->activate();
+}
+
+RawWorld::~RawWorld() {
+  for (auto& c : constraints_) world_->removeConstraint(c.get());
+  for (auto& o : objects_) world_->removeCollisionObject(o.get());
+}
+
+}  // namespace rf::bench

@@ -1,0 +1,121 @@
+// One physics step of a level-sized scene (one ragdoll, 30 props) and of 20
+// ragdolls, through ragfling's layer and through bare Bullet with the same
+// bodies, shapes and joints. The pairs compare by name: _Ragfling / _RawBullet.
+//
+// So that both worlds go the same way, the ragdolls stand, then lose their pins
+// and lie where they fall, kept awake; the muscle drives stay on in both (ours
+// retargets them every step, the copy keeps them as they were). Props sleep in both.
+#include <benchmark/benchmark.h>
+
+#include "bench/physics/bullet_clone.h"
+#include "engine/kits/puppet/ragdoll_puppet.h"
+#include "engine/kits/puppet/rig_builder.h"
+#include "engine/physics/physics.h"
+
+namespace rf::bench {
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kSettleSteps = 100;
+
+// Keeps a ragdoll awake, as a player's drag would.
+class StayAwake : public Behaviour {
+ public:
+  void Start() override { bodies_ = gameObject().GetComponentsInChildren<Rigidbody>(); }
+  void FixedUpdate() override {
+    for (Rigidbody* rb : bodies_) rb->WakeUp();
+  }
+
+ private:
+  std::vector<Rigidbody*> bodies_;
+};
+
+void Ground(Engine& e) {
+  GameObject& g = e.CreateObject("ground");
+  g.tag = "ground";
+  g.transform().setPosition({0, -0.5f, 0});
+  (void)g.AddComponent<BoxCollider>().setSize({80, 1, 80});
+}
+
+// Thirty props around the ragdoll: crates, balls and barrels, five crates in stacks of two.
+void Props(Engine& e) {
+  for (int i = 0; i < 30; ++i) {
+    GameObject& p = e.CreateObject("prop");
+    int spot = i < 25 ? i : (i - 25) * 3;  // the last five sit on earlier crates
+    float x = -6 + (spot % 6) * 2.4f, z = 3 + (spot / 6) * 1.5f;
+    p.transform().setPosition({x, i < 25 ? 0.5f : 1.55f, z});
+    if (i % 3 == 0 || i >= 25) {
+      (void)p.AddComponent<BoxCollider>().setSize({1, 1, 1});
+    } else if (i % 3 == 1) {
+      (void)p.AddComponent<SphereCollider>().setRadius(0.4f);
+    } else {
+      auto& c = p.AddComponent<CapsuleCollider>();
+      (void)c.setRadius(0.3f);
+      (void)c.setHeight(1.0f);
+    }
+    (void)p.AddComponent<Rigidbody>().setMass(2 + i % 5);
+  }
+}
+
+void Ragdolls(Engine& e, int count) {
+  for (int i = 0; i < count; ++i) {
+    GameObject& rig = BuildRagdoll(e, i % 2 ? RigStyle::New : RigStyle::Old);
+    rig.transform().setPosition({-8 + (i % 5) * 4.0f, 0, -8 + (i / 5) * 4.0f});
+    rig.GetComponent<RagdollPuppet>()->setPinWeight(0.55f);
+    rig.AddComponent<StayAwake>();
+  }
+}
+
+void Settle(Engine& e) {
+  for (int i = 0; i < kSettleSteps; ++i) e.RunFrame(kStep);
+  for (RagdollPuppet* p : e.FindObjectsOfType<RagdollPuppet>()) p->setPinWeight(0);
+  for (int i = 0; i < kSettleSteps; ++i) e.RunFrame(kStep);
+}
+
+void BuildLevel(Engine& e) {
+  Ground(e);
+  Ragdolls(e, 1);
+  Props(e);
+  Settle(e);
+}
+
+void BuildCrowd(Engine& e) {
+  Ground(e);
+  Ragdolls(e, 20);
+  Settle(e);
+}
+
+template <void (*Build)(Engine&)>
+void Ragfling(benchmark::State& state) {
+  Engine e;
+  e.AddSystem<PhysicsWorld>();
+  Build(e);
+  for (auto _ : state) e.RunFrame(kStep);
+}
+
+template <void (*Build)(Engine&)>
+void RawBullet(benchmark::State& state) {
+  Engine e;
+  PhysicsWorld& w = e.AddSystem<PhysicsWorld>();
+  Build(e);
+  RawWorld raw(w.bulletWorld());
+  for (auto _ : state) {
+    raw.WakeRagdolls();
+    raw.Step(kStep);
+  }
+}
+
+void BM_LevelStep_Ragfling(benchmark::State& s) { Ragfling<BuildLevel>(s); }
+void BM_LevelStep_RawBullet(benchmark::State& s) { RawBullet<BuildLevel>(s); }
+void BM_Ragdolls20_Ragfling(benchmark::State& s) { Ragfling<BuildCrowd>(s); }
+void BM_Ragdolls20_RawBullet(benchmark::State& s) { RawBullet<BuildCrowd>(s); }
+
+BENCHMARK(BM_LevelStep_Ragfling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelStep_RawBullet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ragdolls20_Ragfling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ragdolls20_RawBullet)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace rf::bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,29 @@
+#include "engine/physics/contact_tracker.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace rf {
+
+ContactTracker::Changes ContactTracker::Update(std::vector<PairKey>& touching) {
+  std::sort(touching.begin(), touching.end());
+  touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
+  Changes c;
+  if (touching == current_) return c;  // the usual step: the same pairs as before
+  std::set_difference(touching.begin(), touching.end(), current_.begin(), current_.end(),
+                      std::back_inserter(c.began));
+  std::set_difference(current_.begin(), current_.end(), touching.begin(), touching.end(),
+                      std::back_inserter(c.ended));
+  current_.assign(touching.begin(), touching.end());
+  return c;
+}
+
+void ContactTracker::Forget(uint64_t seq) {
+  std::erase_if(current_, [seq](const PairKey& k) { return k.a == seq || k.b == seq; });
+}
+
+bool ContactTracker::Touching(PairKey k) const {
+  return std::binary_search(current_.begin(), current_.end(), k);
+}
+
+}  // namespace rf

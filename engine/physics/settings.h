@@ -1,0 +1,33 @@
+// World-wide physics settings. Defaults follow the commercial engine the game was
+// designed on; content/settings/physics.json may override them.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/core/result.h"
+#include "engine/physics/layers.h"
+
+namespace rf {
+
+struct PhysicsSettings {
+  Vector3 gravity{0, -9.81f, 0};  // m/s^2
+  float fixedTimestep = 0.02f;    // seconds; one Bullet step per fixed step
+  // Sequential-impulse iterations per step. A 16-body ragdoll on 6-DOF spring
+  // joints with muscle drives, at 0.02 s: with 20 its joints open by 1.7 mm at
+  // rest and a pinned one stands still; with 10 they open by 7.6 mm and its legs
+  // tremble at 0.1-0.2 m/s; 30 buys little for half as much time again.
+  int solverIterations = 20;
+  bool queriesHitTriggers = true;
+  float sleepLinearVelocity = 0.1f;  // m/s: below this (and the angular one) for 2 s, a body sleeps
+  float sleepAngularVelocity = 0.1f;  // rad/s
+  float defaultFriction = 0.6f;
+  float defaultBounciness = 0.0f;
+  LayerNames layerNames;  // names of layers 8..31
+};
+
+// Reads the settings file's JSON; `where` names the file in messages.
+Result<PhysicsSettings> ParsePhysicsSettings(const nlohmann::json& j, const std::string& where);
+
+}  // namespace rf

@@ -1,0 +1,163 @@
+#include <cmath>
+
+#include "tests/physics/physics_fixture.h"
+
+namespace rf::testing {
+namespace {
+
+TEST_F(PhysicsTest, ImpulseOfAKnownDropIsMassTimesImpactSpeed) {
+  Ground();
+  // A 3 kg box released with its bottom 1.25 m up lands at about sqrt(2 g h) = 4.95 m/s.
+  GameObject& box = Box("box", {0, 1.75f, 0}, {1, 1, 1}, 3);
+  auto& log = box.AddComponent<ContactLog>();
+  auto& groundLog = engine.Find("ground")->AddComponent<ContactLog>();
+  Step(100);
+  ASSERT_EQ(log.Count("collision"), 1);
+  const auto& e = log.entries[0];
+  EXPECT_EQ(e.other, "ground");
+  float expected = 3 * std::sqrt(2 * 9.81f * 1.25f);
+  EXPECT_NEAR(e.impulse.magnitude(), expected, 0.1f * expected);
+  EXPECT_GT(e.impulse.y, 0);  // the ground pushes the box up
+  EXPECT_NEAR(e.relativeVelocity.y, std::sqrt(2 * 9.81f * 1.25f), 0.3f);
+  // The static side hears of it too, with the opposite impulse.
+  ASSERT_EQ(groundLog.Count("collision"), 1);
+  EXPECT_NEAR(groundLog.entries[0].impulse.y, -e.impulse.y, 1e-4f);
+  EXPECT_EQ(groundLog.entries[0].other, "box");
+}
+
+TEST_F(PhysicsTest, RestingContactEntersOnceAndAgainOnlyAfterSeparating) {
+  Ground();
+  GameObject& ball = Ball("ball", {0, 0.6f, 0});
+  auto& log = ball.AddComponent<ContactLog>();
+  Step(50);
+  EXPECT_EQ(log.Count("collision"), 1);
+  ball.GetComponent<Rigidbody>()->setVelocity({0, 6, 0});
+  Step(150);
+  EXPECT_EQ(log.Count("collision"), 2);
+}
+
+TEST_F(PhysicsTest, MessagesGoToTheColliderAndToItsBodysObject) {
+  Ground();
+  GameObject& body = engine.CreateObject("body");
+  body.transform().setPosition({0, 2, 0});
+  body.AddComponent<Rigidbody>();
+  GameObject& part = engine.CreateObject("part", &body.transform());
+  part.transform().setLocalPosition({0, -0.5f, 0});
+  ASSERT_TRUE(part.AddComponent<SphereCollider>().setRadius(0.25f));
+  auto& bodyLog = body.AddComponent<ContactLog>();
+  auto& partLog = part.AddComponent<ContactLog>();
+  Step(100);
+  EXPECT_EQ(bodyLog.Count("collision"), 1);
+  EXPECT_EQ(partLog.Count("collision"), 1);
+}
+
+TEST_F(PhysicsTest, KinematicAgainstStaticRaisesNothing) {
+  Ground();
+  GameObject& k = Box("mover", {0, 0.4f, 0});
+  k.GetComponent<Rigidbody>()->setIsKinematic(true);
+  auto& log = k.AddComponent<ContactLog>();
+  Step(5);
+  EXPECT_EQ(log.Count("collision"), 0);
+}
+
+TEST_F(PhysicsTest, TriggerReportsEnterAndExitOnceEach) {
+  GameObject& zone = engine.CreateObject("zone");
+  zone.transform().setPosition({0, 5, 0});
+  auto& box = zone.AddComponent<BoxCollider>();
+  ASSERT_TRUE(box.setSize({4, 2, 4}));
+  box.setIsTrigger(true);
+  auto& zoneLog = zone.AddComponent<ContactLog>();
+  GameObject& ball = Ball("ball", {0, 8, 0}, 0.25f);
+  auto& ballLog = ball.AddComponent<ContactLog>();
+  Step(100);  // falls through the zone and far below it
+  EXPECT_EQ(zoneLog.Count("enter"), 1);
+  EXPECT_EQ(zoneLog.Count("exit"), 1);
+  EXPECT_EQ(zoneLog.Count("collision"), 0);
+  ASSERT_EQ(ballLog.entries.size(), 2u);
+  EXPECT_EQ(ballLog.entries[0].what, "enter");
+  EXPECT_EQ(ballLog.entries[0].other, "zone");
+  EXPECT_EQ(ballLog.entries[1].what, "exit");
+  EXPECT_LT(ball.transform().position().y, 2);
+}
+
+TEST_F(PhysicsTest, KinematicBodiesSetTriggersOffButStaticCollidersDoNot) {
+  GameObject& zone = engine.CreateObject("zone");
+  auto& box = zone.AddComponent<BoxCollider>();
+  ASSERT_TRUE(box.setSize({2, 2, 2}));
+  box.setIsTrigger(true);
+  auto& log = zone.AddComponent<ContactLog>();
+  GameObject& wall = engine.CreateObject("wall");  // static, overlapping: no message
+  wall.transform().setPosition({0.5f, 0, 0});
+  wall.AddComponent<BoxCollider>();
+  GameObject& lift = Box("lift", {-4, 0, 0});
+  lift.GetComponent<Rigidbody>()->setIsKinematic(true);
+  for (int i = 0; i < 80; ++i) {
+    lift.transform().Translate({0.1f, 0, 0});
+    Step();
+  }
+  ASSERT_EQ(log.entries.size(), 2u);
+  EXPECT_EQ(log.entries[0].what, "enter");
+  EXPECT_EQ(log.entries[0].other, "lift");
+  EXPECT_EQ(log.entries[1].what, "exit");
+}
+
+TEST_F(PhysicsTest, SleepingBodyInsideATriggerDoesNotLeaveIt) {
+  Ground();
+  GameObject& zone = engine.CreateObject("zone");
+  auto& box = zone.AddComponent<BoxCollider>();
+  ASSERT_TRUE(box.setSize({4, 4, 4}));
+  box.setIsTrigger(true);
+  auto& log = zone.AddComponent<ContactLog>();
+  GameObject& crate = Box("crate", {0, 0.5f, 0});
+  Step(300);  // long enough to fall asleep
+  EXPECT_TRUE(crate.GetComponent<Rigidbody>()->IsSleeping());
+  EXPECT_EQ(log.Count("enter"), 1);
+  EXPECT_EQ(log.Count("exit"), 0);
+}
+
+TEST_F(PhysicsTest, DisabledTriggerSendsNoExitAndEntersAgainWhenEnabled) {
+  GameObject& zone = engine.CreateObject("zone");
+  auto& box = zone.AddComponent<BoxCollider>();
+  ASSERT_TRUE(box.setSize({4, 4, 4}));
+  box.setIsTrigger(true);
+  auto& log = zone.AddComponent<ContactLog>();
+  GameObject& crate = Box("crate", {0, 0, 0});
+  crate.GetComponent<Rigidbody>()->setUseGravity(false);
+  Step(2);
+  box.setEnabled(false);
+  Step(2);
+  box.setEnabled(true);
+  Step(2);
+  EXPECT_EQ(log.Count("enter"), 2);
+  EXPECT_EQ(log.Count("exit"), 0);
+}
+
+TEST_F(PhysicsTest, IgnoredPairsPassThroughEachOther) {
+  GameObject& floor = Ground();
+  GameObject& ball = Ball("ball", {0, 2, 0});
+  Physics::IgnoreCollision(*floor.GetComponent<Collider>(), *ball.GetComponent<Collider>());
+  EXPECT_TRUE(
+      Physics::GetIgnoreCollision(*ball.GetComponent<Collider>(), *floor.GetComponent<Collider>()));
+  Step(50);
+  EXPECT_LT(ball.transform().position().y, -1);
+}
+
+TEST_F(PhysicsTest, IgnoringTwoCollidersOfCompoundBodiesLeavesTheirOtherColliders) {
+  // A plank with two feet; the left foot ignores the floor, the right one does not.
+  GameObject& floor = Ground();
+  GameObject& plank = Box("plank", {0, 1, 0}, {3, 0.2f, 1});
+  GameObject& left = engine.CreateObject("left", &plank.transform());
+  left.transform().setLocalPosition({-1.4f, -0.4f, 0});
+  ASSERT_TRUE(left.AddComponent<SphereCollider>().setRadius(0.2f));
+  GameObject& right = engine.CreateObject("right", &plank.transform());
+  right.transform().setLocalPosition({1.4f, -0.4f, 0});
+  ASSERT_TRUE(right.AddComponent<SphereCollider>().setRadius(0.2f));
+  Physics::IgnoreCollision(*left.GetComponent<Collider>(), *floor.GetComponent<Collider>());
+  Step(150);
+  // Resting on the right foot and the plank's own left end: tilted down on the left.
+  EXPECT_LT(left.transform().position().y, right.transform().position().y - 0.1f);
+  EXPECT_GT(right.transform().position().y, 0.1f);
+}
+
+}  // namespace
+}  // namespace rf::testing
