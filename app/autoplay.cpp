@@ -6,6 +6,8 @@
 #include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/hud_layout.h"
 #include "game/game_manager.h"
 #include "game/level_manager.h"
 #include "ragdoll/ragdoll_ref.h"
@@ -41,7 +43,7 @@ bool AutoplayBot::BeforeFrame() {
   }
   if (phase_ != Phase::Won && RagdollBroke()) {
     input_.Release();
-    Enter(Phase::Won, 0);
+    Enter(Phase::Won, 3.5);  // the win road reaches its next step after 3 s
     ++won_;
     report_({scene_, true, Now() - levelStart_});
     return true;
@@ -54,8 +56,30 @@ bool AutoplayBot::BeforeFrame() {
     if (GameManager* gm = GameManager::Instance()) gm->GoToNextLevel();
     return levels_ <= 0 || done_ < levels_;
   }
+  if (phase_ == Phase::Won && Now() >= phaseEnd_) AnswerPanel();
   if (phase_ != Phase::Won && Now() >= phaseEnd_) Act();
   return true;
+}
+
+// A panel that waits for the player (the rate-us prompt): press its first button.
+void AutoplayBot::AnswerPanel() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->rateUsPanel || !gm->rateUsPanel->activeInHierarchy()) return;
+  if (pressingButton_) {
+    input_.Release();
+    pressingButton_ = false;
+    phaseEnd_ = Now() + 0.5;
+    return;
+  }
+  for (Button* b : gm->rateUsPanel->GetComponentsInChildren<Button>()) {
+    auto centre = ScreenCentreOf(b->gameObject());
+    if (!centre) continue;
+    input_.Move(*centre);
+    input_.Press(*centre);
+    pressingButton_ = true;
+    phaseEnd_ = Now() + 0.1;
+    return;
+  }
 }
 
 // The level's own ragdoll has broken (the game's win flag outlives a level).

@@ -38,6 +38,7 @@ class AutoplayBot {
   void Act();
   bool AimAtRagdoll(Vector2& screen) const;
   bool RagdollBroke() const;
+  void AnswerPanel();
   void Enter(Phase p, double seconds);
 
   Engine& engine_;
@@ -51,6 +52,7 @@ class AutoplayBot {
   Phase phase_ = Phase::WaitForLevel;
   Vector2 from_, to_;
   int attempt_ = 0;
+  bool pressingButton_ = false;
   int done_ = 0, won_ = 0;
 };
 

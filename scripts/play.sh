@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and plays ragfling: in a window when there is a display, otherwise a
-# headless run that prints its progress. Extra arguments go to ragfling.
+# Builds and plays ragfling: in a window when there is a display, otherwise the
+# autoplay bot plays the level cycle headless, a line per level. Extra
+# arguments go to ragfling.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/common.sh"
@@ -12,5 +13,5 @@ build --target ragfling
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$BUILD_DIR/app/ragfling" "$@"
 fi
-echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): playing headless for 30 game seconds."
-exec "$BUILD_DIR/app/ragfling" --headless --seconds 30 --progress "$@"
+echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): the autoplay bot plays the level cycle."
+exec "$BUILD_DIR/app/ragfling" --headless --autoplay --levels 51 "$@"

@@ -1,6 +1,7 @@
 """Writes content/scenes/boot.json: the start-up scene with the persistent
 game manager, its HUD, and the loading overlay hand-over."""
 from scene_kit import obj, comp, ref, asset, rect, label, button, write_scene
+from hud_pieces import settings_window, frame_time
 
 GM = "GameManager"
 HUD = GM + "/HUD"
@@ -36,10 +37,7 @@ hud = obj("HUD", layer=5, components=[
             label("Title", "Level Complete!", size=(900, 140), font=84, pos=(0, 120), bold=True,
                   color=(1, 0.9, 0.3, 1))], color=(0, 0, 0, 0.35), blocks=False),
         panel("completePanel", [label("Title", "Complete", font=48)]),
-        panel("settingsWindow", [
-            label("Title", "Settings", size=(500, 80), font=48, pos=(0, 150), bold=True),
-            button("closeBtn", "Close", [(HUD + "/settingsWindow", "HudPanel", "Hide")],
-                   pos=(0, -150))], extra=[comp("HudPanel")]),
+        settings_window(),
         fullscreen("InterNetCheck", [panel("Notice", [
             label("Title", "No connection", font=44, pos=(0, 60)),
             button("closeBtn", "OK", [(HUD + "/InterNetCheck", "HudPanel", "Hide")],
@@ -50,6 +48,11 @@ hud = obj("HUD", layer=5, components=[
             button("continueBtn", "Continue", [(GM, "GameManager", "GoToNextLevel"),
                                                (HUD + "/rateUsPanelParent", "HudPanel", "Hide")],
                    size=(260, 80), pos=(0, -110))])], extra=[comp("HudPanel")]),
+        fullscreen("loadErrorPanel", [panel("Notice", [
+            label("Message", "", size=(720, 200), font=30, pos=(0, 60)),
+            button("retryBtn", "Retry", [(GM, "GameManager", "reloadLevel")], pos=(-130, -120)),
+            button("skipBtn", "Skip", [(GM, "GameManager", "GoToNextLevel")], pos=(130, -120),
+                   color=(0.5, 0.5, 0.55, 1))], size=(820, 460), active=True)]),
         fullscreen("loadingPanel", [label("Title", "Loading...", size=(600, 120), font=64,
                                           bold=True)], color=(0.08, 0.09, 0.13, 1)),
     ])
@@ -64,7 +67,9 @@ game_manager = obj(GM, components=[
          InterNetCheck=ref(HUD + "/InterNetCheck"), settingBtn=ref(HUD + "/settingBtn"),
          retryBtn=ref(HUD + "/retryBtn"), LevelScreen=ref(HUD + "/LevelScreen"),
          winParticles=ref(GM + "/winParticles"), LevelText=ref(HUD + "/LevelText", "Text"),
-         fingerIcon=ref(HUD + "/fingerIcon", "Image")),
+         fingerIcon=ref(HUD + "/fingerIcon", "Image"),
+         loadErrorPanel=ref(HUD + "/loadErrorPanel"),
+         loadErrorText=ref(HUD + "/loadErrorPanel/Notice/Message", "Text")),
     comp("ABTestController"),
     comp("ShopManager")],
     children=[
@@ -83,4 +88,4 @@ splash = obj("Splash", components=[
 camera = obj("Main Camera", tag="MainCamera", position=(0, 3, -10), components=[
     comp("Camera", fieldOfView=60), comp("AudioListener")])
 
-write_scene("boot", [camera, game_manager, splash])
+write_scene("boot", [camera, game_manager, splash, frame_time()])

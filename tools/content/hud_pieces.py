@@ -1,0 +1,84 @@
+"""Scene pieces for the settings window, the frame-time overlays, the level
+camera, the boundary walls and the tutorial overlay."""
+from scene_kit import obj, comp, ref, rect, label, button
+
+GM = "GameManager"
+HUD = GM + "/HUD"
+WIN = HUD + "/settingsWindow"
+
+
+def settings_window():
+    """The settings window, authored ACTIVE (GameManager.Start hides it) so Settings
+    wakes at load and a stored sound 0 mutes the game from the start."""
+    def marker(name, pos):
+        return obj(name, layer=5, active=False, components=[
+            rect(size=(180, 8), pos=pos), comp("Image", color=[0.9, 0.2, 0.2, 1], raycastTarget=False)])
+    return obj("settingsWindow", layer=5, active=True, components=[
+        rect(size=(640, 420)), comp("Image", color=[0.12, 0.14, 0.2, 0.95], cornerRadius=24),
+        comp("HudPanel"),
+        comp("Settings", offSoundBar=ref(WIN + "/offSoundBar"),
+             offVibrationsBar=ref(WIN + "/offVibrationsBar"),
+             soundText=ref(WIN + "/soundText"), vibrationsText=ref(WIN + "/vibrationsText")),
+        comp("SettingMenu")],
+        children=[
+            label("Title", "Settings", size=(500, 80), font=48, pos=(0, 150), bold=True),
+            label("soundText", "Sound: ON", size=(300, 60), font=32, pos=(-120, 60)),
+            button("soundBtn", "Sound", [(WIN, "Settings", "SoundONOFF")], pos=(160, 60)),
+            marker("offSoundBar", (160, 60)),
+            label("vibrationsText", "Vibration: ON", size=(300, 60), font=32, pos=(-120, -20)),
+            button("vibrationBtn", "Vibration", [(WIN, "Settings", "VibrationONOFF")], pos=(160, -20)),
+            marker("offVibrationsBar", (160, -20)),
+            button("privacyBtn", "Privacy", [(WIN, "Settings", "PrivacyPolicy")], pos=(-120, -150)),
+            button("closeBtn", "Close", [(WIN, "HudPanel", "Hide")], pos=(120, -150)),
+        ])
+
+
+def frame_time():
+    """A root object: both overlays start disabled; F3 switches them."""
+    return obj("FrameTime", components=[
+        comp("FPSDisplay", enabled=False), comp("fpsDisplay", enabled=False, YPosition=340),
+        comp("FrameTimeOverlayKey", key="F3")])
+
+
+def level_camera(follow_target, follow_target2, clamp_height=0, plus_y=1.5, fov=(1280, 2400, 60, 70)):
+    """The level camera: follower (physics steps), one-shot shake for the win
+    (starts disabled), field of view fitted to the screen height."""
+    return obj("Main Camera", tag="MainCamera", position=(0, 2, -10), components=[
+        comp("Camera", fieldOfView=60), comp("AudioListener"),
+        comp("cameraFollow", target=ref(follow_target), target2=ref(follow_target2),
+             plusY=plus_y, clampHeight=clamp_height),
+        comp("cameraShake", enabled=False),
+        comp("ChangeCamFOV", minHeight=fov[0], maxHeight=fov[1], minFieldOfView=fov[2],
+             maxFieldOfView=fov[3])])
+
+
+def boundary_walls():
+    """Invisible walls at the screen edges at the ragdoll's depth (tags must exist)."""
+    def wall(name, tag, size):
+        return obj(name, tag=tag, components=[comp("BoxCollider", size=list(size)),
+                                              comp("boundaryWall")])
+    return [wall("rightWall", "rightWall", (1, 60, 10)), wall("leftWall", "leftWall", (1, 60, 10)),
+            wall("topWall", "topWall", (80, 1, 10))]
+
+
+def ragdoll_helpers(puppet_path):
+    """On a ragdoll root with its puppet and animator: mapping ramp at level start,
+    animation off while dragging."""
+    return [comp("readjustRagdoll", ragdollPuppet=ref(puppet_path, "RagdollPuppet")),
+            comp("ragdollAnimManager")]
+
+
+def tutorial(canvas_path, key="tutorial_level001", ball=None):
+    """level001's hint overlay, a child of the level canvas at canvas_path;
+    TutorialController one level below the root it hides."""
+    hint_fields = {"tutorialKey": key}
+    if ball:
+        hint_fields["ball"] = ref(ball)
+    return obj("TutorialOverlay", layer=5, components=[rect(stretch=True)], children=[
+        obj("hint", layer=5, components=[
+            rect(size=(700, 120), pos=(0, -200)),
+            comp("Image", color=[0, 0, 0, 0.5], cornerRadius=20),
+            comp("TutorialController", **hint_fields),
+            comp("Button", onClick=[{"target": ref(canvas_path + "/TutorialOverlay/hint", "TutorialController"),
+                                     "op": "complete_Tutorial"}])],
+            children=[label("Label", "Drag the ragdoll!", size=(700, 120), font=40)])])

@@ -1,0 +1,159 @@
+"""Writes the first level scenes (content/scenes/level001..003.json) and their
+stand-in twins for the later part of the cycle, which uses the new ragdoll
+(set001_new..set003_new.json). Every level: a LevelManager, a ragdoll switcher
+with both models, the drag controller inside the character rig, ground tagged
+"ground", a camera tagged "MainCamera", and a set built around falling."""
+import json
+import os
+from scene_kit import ROOT, obj, comp, ref, asset, rect, write_scene
+from hud_pieces import level_camera, boundary_walls, tutorial
+
+PARTS = [
+    "mixamorig:Hips",
+    "mixamorig:Hips/mixamorig:LeftUpLeg",
+    "mixamorig:Hips/mixamorig:LeftUpLeg/mixamorig:LeftLeg",
+    "mixamorig:Hips/mixamorig:LeftUpLeg/mixamorig:LeftLeg/mixamorig:LeftFoot",
+    "mixamorig:Hips/mixamorig:RightUpLeg",
+    "mixamorig:Hips/mixamorig:RightUpLeg/mixamorig:RightLeg",
+    "mixamorig:Hips/mixamorig:RightUpLeg/mixamorig:RightLeg/mixamorig:RightFoot",
+    "mixamorig:Hips/mixamorig:Spine",
+    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2",
+    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:LeftArm",
+    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:LeftArm/mixamorig:LeftForeArm",
+    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:LeftArm/mixamorig:LeftForeArm/hand.l",
+    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:Head",
+    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:RightArm",
+    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:RightArm/mixamorig:RightForeArm",
+    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:RightArm/mixamorig:RightForeArm/hand.r",
+]
+FEET = [PARTS[3] + "/foot.l.last", PARTS[6] + "/foot.r.last"]
+
+
+def box(name, position, size, tag="Untagged", material="materials/grey", body=None,
+        rotation=(0, 0, 0)):
+    comps = [comp("BoxCollider"), comp("MeshFilter", mesh="Cube"),
+             comp("MeshRenderer", materials=[asset(material)])]
+    if body is not None:
+        comps.append(comp("Rigidbody", **body))
+    return obj(name, tag=tag, position=position, rotation=rotation, scale=size, components=comps)
+
+
+def ragdoll(style, position):
+    """A rig instance with every body part breakable, inactive until the switcher picks it."""
+    name = style + "Ragdoll"
+    overrides = {part: {"addComponents": [comp(
+        "headCollisionBreak", greyMaterial=[asset("materials/grey")],
+        skinnedMeshRenderer=ref("Character/" + style + "Skin", "SkinnedMeshRenderer"))]}
+        for part in PARTS}
+    return {"prefab": "ragdoll_" + style, "name": name, "active": False,
+            "transform": {"position": list(position), "rotation": [0, 0, 0], "scale": [1, 1, 1]},
+            "overrides": overrides}
+
+
+def skin(style):
+    bones = [ref("Character/" + style + "Ragdoll/" + p) for p in PARTS + FEET]
+    return obj(style + "Skin", components=[comp(
+        "SkinnedMeshRenderer", bones=bones, boneRadius=0.09,
+        materials=[asset("materials/skin")])])
+
+
+def character(position, drag_style):
+    controls = obj("Controls", components=[
+        comp("forcePoint", mainCamera=ref("Main Camera", "Camera"),
+             ragdollPuppet=ref("Character/" + drag_style + "Ragdoll", "RagdollPuppet")),
+        comp("selectNearestJoint")],
+        children=[obj("Line", components=[comp(
+            "LineRenderer", startWidth=0.05, endWidth=0.05, materials=[asset("materials/line")],
+            startColor=[1, 1, 1, 1], endColor=[1, 1, 1, 1])])])
+    return obj("Character", components=[
+        comp("RagdollRef", ragdollNumber=1),
+        comp("readjustRagdoll", ragdollPuppet=ref("Character/" + drag_style + "Ragdoll", "RagdollPuppet"))],
+        children=[
+        controls, ragdoll("old", position), ragdoll("new", position), skin("old"), skin("new")])
+
+
+def camera(position, style, clamp_height):
+    hips = "Character/" + style + "Ragdoll/mixamorig:Hips"
+    cam = level_camera(hips, hips, clamp_height=clamp_height, plus_y=1.5)
+    cam["transform"]["position"] = list(position)
+    return cam
+
+
+def common(camera_pos, ragdoll_pos, drag_style, clamp_height=0):
+    return [
+        camera(camera_pos, drag_style, clamp_height),
+        obj("Sun", position=(0, 10, 0), rotation=(50, -30, 0), components=[
+            comp("Light", type="Directional", intensity=0.9, shadows="Soft")]),
+        obj("Environment", components=[comp("RenderSettings", shadowDistance=40)]),
+        obj("Level", components=[
+            comp("LevelManager", ragdollBreakPart2=ref("BreakEffect"), character2=ref("Character")),
+            comp("ragdollSwitcherAB", newRagdoll=ref("Character/newRagdoll"),
+                 oldRagdoll=ref("Character/oldRagdoll"))]),
+        obj("BreakEffect", active=False, position=ragdoll_pos,
+            components=[comp("ParticleSystem", preset="sparks")]),
+        character(ragdoll_pos, drag_style),
+        # After the level object: the walls measure the ragdoll the switcher activated.
+        *boundary_walls(),
+    ]
+
+
+def crate(name, position, size=1.0, kinematic=True):
+    return box(name, position, (size, size, size), tag="breaker", material="materials/red",
+               body={"mass": 8, "isKinematic": kinematic})
+
+
+def level_drop(style):
+    """A tall platform over open ground: shove the ragdoll off and make it land hard."""
+    return common((0, 3, -10), (-4, 5, 0), style) + [
+        box("Ground", (0, -0.5, 0), (40, 1, 8), tag="ground", material="materials/ground"),
+        box("Platform", (-4, 2.5, 0), (3, 5, 3), material="materials/blue"),
+        crate("Crate", (4, 0.5, 0)),
+    ]
+
+
+def level_pit(style):
+    """Two ledges with a pit between them and crates at its bottom."""
+    return common((0, 2, -10), (-5, 0, 0), style) + [
+        box("GroundLeft", (-11, -0.5, 0), (18, 1, 8), tag="ground", material="materials/ground"),
+        box("GroundRight", (11, -0.5, 0), (18, 1, 8), tag="ground", material="materials/ground"),
+        box("PitFloor", (0, -3.5, 0), (4, 1, 8), tag="ground", material="materials/ground"),
+        crate("PitCrate", (0.6, -2.5, 0)),
+        crate("LedgeCrate", (5, 0.5, 0)),
+    ]
+
+
+def level_tower(style):
+    """A narrow tower: the ragdoll stands on top, crates wait below."""
+    return common((0, 4, -11), (3, 7, 0), style) + [
+        box("Ground", (0, -0.5, 0), (40, 1, 8), tag="ground", material="materials/ground"),
+        box("Tower", (3, 3.5, 0), (1.6, 7, 1.6), material="materials/blue"),
+        crate("CrateA", (-2, 0.5, 0)),
+        crate("CrateB", (-2, 1.5, 0)),
+        crate("CrateC", (-4, 0.5, 0)),
+    ]
+
+
+SETS = [level_drop, level_pit, level_tower]
+
+def with_tutorial(objects):
+    hud = obj("LevelHUD", layer=5, components=[
+        rect(stretch=True), comp("Canvas", referenceResolution=[1280, 720], sortingOrder=1)],
+        children=[tutorial("LevelHUD")])
+    return objects + [hud]
+
+
+for i, make in enumerate(SETS, start=1):
+    objects = make("old")
+    write_scene("level%03d" % i, with_tutorial(objects) if i == 1 else objects)
+    write_scene("set%03d_new" % i, make("new"))
+
+# The cycle: levels without a file of their own play the three sets in turn,
+# with the new ragdoll's twin from the eleventh level on.
+names = ["boot"] + ["level%03d" % n for n in range(1, 52)]
+stand_ins = {}
+for n in range(4, 52):
+    k = (n - 1) % 3 + 1
+    stand_ins["level%03d" % n] = ("set%03d_new" % k) if n > 10 else ("level%03d" % k)
+with open(os.path.join(ROOT, "content", "scenes", "build.json"), "w") as f:
+    json.dump({"scenes": names, "standIns": stand_ins}, f, indent=2)
+    f.write("\n")
