@@ -20,8 +20,12 @@ struct StepCounter : Behaviour {
 };
 
 struct Pinger : Behaviour {
+  static inline int total = 0;  // outlives the pinger
   std::vector<double> pings;
-  void Ping() { pings.push_back(Time::time()); }
+  void Ping() {
+    pings.push_back(Time::time());
+    ++total;
+  }
   void StopPinging() { CancelInvoke("Ping"); }
 };
 
@@ -113,12 +117,13 @@ TEST_F(DelayedCalls, StopAtTimeScaleZeroAndSurviveDeactivation) {
 }
 
 TEST_F(DelayedCalls, RepeatingAndDestroyedOwner) {
+  Pinger::total = 0;
   p.InvokeRepeating("Ping", 0.1f, 0.1f);
   Frames(31);  // 0.5167 s: due at 0.1 .. 0.5
   EXPECT_EQ(p.pings.size(), 5u);
   Destroy(&p.gameObject());
   Frames(60);
-  EXPECT_EQ(p.pings.size(), 5u);
+  EXPECT_EQ(Pinger::total, 5);
 }
 
 TEST_F(DelayedCalls, SameDueTimeRunsInRequestOrderAndCancelInBatchWins) {
