@@ -154,7 +154,8 @@ void AutoplayBot::Act() {
       input_.Release();
       Enter(Phase::Rest, 1.5);
       return;
-    default: return;
+    default:
+      return;
   }
 }
 

@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "engine/reflect/register.h"
 #include "engine/audio/audio_source.h"
 #include "engine/kits/haptics/haptics.h"
+#include "engine/kits/puppet/ragdoll_puppet.h"
+#include "engine/reflect/register.h"
 #include "engine/ui/graphics.h"
 #include "game/level_manager.h"
 #include "game/utils.h"
-#include "engine/kits/puppet/ragdoll_puppet.h"
 #include "ragdoll/force_point.h"
 #include "ragdoll/select_nearest_joint.h"
 
@@ -184,7 +184,8 @@ void GameManager::nextLevel() {
 void GameManager::ShowRateUsPanel() {
   if (rateUsPanelParent) rateUsPanelParent->SetActive(true);
   if (rateUsPanel) rateUsPanel->SetActive(true);
-  if (rateUsPanelEvent) engine().CallByName(*rateUsPanelEvent, "OnEnableRateScript", nullptr, "GameManager");
+  if (rateUsPanelEvent)
+    engine().CallByName(*rateUsPanelEvent, "OnEnableRateScript", nullptr, "GameManager");
 }
 
 // ---------------------------------------------------------------- HUD buttons
@@ -286,7 +287,8 @@ RF_COMPONENT(GameManager, Behaviour) {
   t.field("IsCharAbTest", &GameManager::IsCharAbTest);
   t.field("LoadNxtLvlfirst", &GameManager::LoadNxtLvlfirst);
   t.field("LoadNxtLvl", &GameManager::LoadNxtLvl);
-  for (auto [name, fn] : {std::pair{"Win", &GameManager::Win}, {"VibRun", &GameManager::VibRun},
+  for (auto [name, fn] : {std::pair{"Win", &GameManager::Win},
+                          {"VibRun", &GameManager::VibRun},
                           {"ParticlesCofetti", &GameManager::ParticlesCofetti},
                           {"nextLevel", &GameManager::nextLevel},
                           {"NewLoadScene", &GameManager::NewLoadScene},

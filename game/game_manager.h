@@ -24,9 +24,9 @@ class GameManager : public rf::Behaviour {
   static inline rf::Ref<rf::Camera> changeFOVCam;
 
   // Stored preferences, read afresh each time.
-  static int currentLevel();  // 0-based index in the cycle
+  static int currentLevel();               // 0-based index in the cycle
   static void setCurrentLevel(int index);  // stored modulo 52
-  static int currentLevelText();  // the number on the HUD; never wraps
+  static int currentLevelText();           // the number on the HUD; never wraps
   static void setCurrentLevelText(int n);
   static int levelCleared();
   static void setLevelCleared(int v);

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "engine/input/input_system.h"
-#include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/kits/puppet/joint_break_broadcaster.h"
+#include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/register.h"

@@ -17,9 +17,9 @@ class forcePoint : public rf::Behaviour {
   static inline rf::Ref<forcePoint> instance;
 
   bool setStandardValue = true;
-  float springForce = 1000000;    // newtons per metre between finger and part
-  float dampingFactor = 1;        // on the held body's velocity
-  float cameraDistanceFromx = 10;  // metres along the view ray for screen points
+  float springForce = 1000000;       // newtons per metre between finger and part
+  float dampingFactor = 1;           // on the held body's velocity
+  float cameraDistanceFromx = 10;    // metres along the view ray for screen points
   float distanceAllowedForLine = 5;  // metres: a pick farther from the press pulls nothing
   float pinWeightMouseUp = 0.55f;
   bool istheretwoBody = false;

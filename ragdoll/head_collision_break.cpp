@@ -1,7 +1,7 @@
 #include "ragdoll/head_collision_break.h"
 
-#include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/kits/puppet/joint_break_broadcaster.h"
+#include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/configurable_joint.h"
@@ -114,6 +114,4 @@ RF_COMPONENT(headCollisionBreak, Behaviour) {
   t.op("explode", &headCollisionBreak::explode);
 }
 
-RF_COMPONENT(BreakRagdoll, Behaviour) {
-  t.field("ragdollPuppet", &BreakRagdoll::ragdollPuppet);
-}
+RF_COMPONENT(BreakRagdoll, Behaviour) { t.field("ragdollPuppet", &BreakRagdoll::ragdollPuppet); }

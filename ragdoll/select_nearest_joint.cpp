@@ -62,8 +62,12 @@ void selectNearestJoint::nearest(Vector3 startpos) {
 void selectNearestJoint::ApplyPickSideEffect(Kind kind, Collider& c) {
   GameObject& go = c.gameObject();
   switch (kind) {
-    case Kind::Breaker: MakeDynamic(&go); break;
-    case Kind::TankPart: setNonKinematicRigids(); break;
+    case Kind::Breaker:
+      MakeDynamic(&go);
+      break;
+    case Kind::TankPart:
+      setNonKinematicRigids();
+      break;
     case Kind::Stone:
       MakeDynamic(&go);
       if (go.transform().childCount() > 0) MakeDynamic(&go.transform().GetChild(0)->gameObject());
@@ -79,7 +83,8 @@ void selectNearestJoint::ApplyPickSideEffect(Kind kind, Collider& c) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

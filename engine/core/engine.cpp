@@ -18,9 +18,12 @@ constexpr int kPersistentHandle = 0;
 
 const char* LevelName(LogLevel l) {
   switch (l) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warn";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warn";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -176,7 +179,8 @@ void Engine::RunFrame(double realDelta) {
     bool stillWanted = c.repeat > 0 ? IsInvoking(*c.target, c.op) : true;
     if (stillWanted) CallByName(*c.target, c.op, nullptr, "invoke");
   }
-  std::erase_if(impl_->calls, [](const Impl::DelayedCall& c) { return c.cancelled || !c.life->alive; });
+  std::erase_if(impl_->calls,
+                [](const Impl::DelayedCall& c) { return c.cancelled || !c.life->alive; });
 
   for (auto& s : systems_) s->AfterUpdate();
   n = impl_->behaviours.size();
@@ -448,8 +452,9 @@ void Engine::FlushDestroys() {
 
 void Engine::DontDestroyOnLoad(GameObject& go) {
   GameObject* root = &go.transform_.root()->gameObject();
-  if (root != &go) Debug::LogWarning("DontDestroyOnLoad only works for root objects; keeping '" +
-                                     root->name + "', the root of '" + go.name + "'");
+  if (root != &go)
+    Debug::LogWarning("DontDestroyOnLoad only works for root objects; keeping '" + root->name +
+                      "', the root of '" + go.name + "'");
   std::vector<GameObject*> stack{root};
   while (!stack.empty()) {
     GameObject* g = stack.back();
@@ -478,7 +483,8 @@ void CloneTree(Engine& e, const GameObject& src, Transform* parent, CloneMap& ma
     if (!t || !t->add) continue;
     if (Component* copy = t->add(dst)) map[c.get()] = copy;
   }
-  for (Transform* child : src.transform().children()) CloneTree(e, child->gameObject(), &dst.transform(), map, pairs);
+  for (Transform* child : src.transform().children())
+    CloneTree(e, child->gameObject(), &dst.transform(), map, pairs);
 }
 
 }  // namespace
@@ -627,8 +633,10 @@ void Engine::CommitStaged(SceneId into) {
   for (auto& go : impl_->objects)
     if (go && go->staged_) {
       go->staged_ = false;
-      if (!go->transform_.parent_) go->scene_ = into;
-      else go->scene_ = go->transform_.parent_->gameObject().scene_;
+      if (!go->transform_.parent_)
+        go->scene_ = into;
+      else
+        go->scene_ = go->transform_.parent_->gameObject().scene_;
     }
   for (GameObject* r : tops)
     if (r->lifeline()->alive && !r->destroyPending_) Awaken(*r);
@@ -645,7 +653,9 @@ void Engine::DiscardStaged() {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::SetSceneSource(std::unique_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
+void Engine::SetSceneSource(std::unique_ptr<SceneSource> source) {
+  sceneSource_ = std::move(source);
+}
 
 int Engine::BuildIndexOf(std::string_view name) const {
   if (!sceneSource_) return -1;

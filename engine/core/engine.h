@@ -185,8 +185,7 @@ class Engine {
   RoutineScheduler& routines() { return *routines_; }
 
   // Calls a registered operation by name and traces it (buttons, events, scenarios).
-  Status CallByName(Component& c, std::string_view op, const nlohmann::json* arg,
-                    const char* via);
+  Status CallByName(Component& c, std::string_view op, const nlohmann::json* arg, const char* via);
 
   // --- assets
   void RegisterAssetLoader(const std::string& folder, AssetLoader loader);
@@ -254,7 +253,9 @@ inline GameObject& Instantiate(const GameObject& original, Vector3 pos, Quaterni
 }
 
 namespace Time {
-inline double time() { return engine().time().inFixedStep ? engine().time().fixedTime : engine().time().time; }
+inline double time() {
+  return engine().time().inFixedStep ? engine().time().fixedTime : engine().time().time;
+}
 inline float deltaTime() {
   auto& t = engine().time();
   return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
@@ -294,7 +295,9 @@ inline std::string GetString(const std::string& k, const std::string& d = "") {
 }
 inline void SetInt(const std::string& k, int32_t v) { engine().prefs().SetInt(k, v); }
 inline void SetFloat(const std::string& k, float v) { engine().prefs().SetFloat(k, v); }
-inline void SetString(const std::string& k, const std::string& v) { engine().prefs().SetString(k, v); }
+inline void SetString(const std::string& k, const std::string& v) {
+  engine().prefs().SetString(k, v);
+}
 inline bool HasKey(const std::string& k) { return engine().prefs().HasKey(k); }
 inline void DeleteKey(const std::string& k) { engine().prefs().DeleteKey(k); }
 }  // namespace PlayerPrefs

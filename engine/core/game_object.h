@@ -56,7 +56,8 @@ class GameObject final : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     // The transform is every object's first component.
-    if constexpr (std::is_base_of_v<T, Transform>) out.push_back(const_cast<Transform*>(&transform_));
+    if constexpr (std::is_base_of_v<T, Transform>)
+      out.push_back(const_cast<Transform*>(&transform_));
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) out.push_back(t);
     return out;

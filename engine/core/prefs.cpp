@@ -86,8 +86,8 @@ void Preferences::Open(const std::string& dir, WarnHook warn) {
   }
   fs::rename(path_, aside, ec);
   if (warn_)
-    warn_("preference file " + path_ + " is unreadable (" + parsed.error() + "); kept as " +
-          aside + ", starting from defaults");
+    warn_("preference file " + path_ + " is unreadable (" + parsed.error() + "); kept as " + aside +
+          ", starting from defaults");
 }
 
 void Preferences::OpenInMemory() {

@@ -142,19 +142,27 @@ bool RoutineScheduler::Ready(const Entry& e, Pass pass) const {
   const WaitState& w = e.handle.promise().wait;
   const TimeState& t = engine_.time();
   switch (pass) {
-    case Pass::Fixed: return w.kind == WaitKind::Fixed && t.fixedStepCount > w.sinceFixed;
+    case Pass::Fixed:
+      return w.kind == WaitKind::Fixed && t.fixedStepCount > w.sinceFixed;
     case Pass::EndOfFrame:
       return w.kind == WaitKind::EndOfFrame && endOfFramePasses_ > e.sinceEndOfFramePass;
-    case Pass::Frame: break;
+    case Pass::Frame:
+      break;
   }
   if (t.frameCount <= w.sinceFrame) return false;
   switch (w.kind) {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::Seconds: return t.time + kTimeSlack >= w.until;
-    case WaitKind::Realtime: return t.realtime + kTimeSlack >= w.until;
-    case WaitKind::Until: return w.pred();
-    case WaitKind::Child: return !IsRunning(Coroutine{w.child});
-    default: return false;
+    case WaitKind::NextFrame:
+      return true;
+    case WaitKind::Seconds:
+      return t.time + kTimeSlack >= w.until;
+    case WaitKind::Realtime:
+      return t.realtime + kTimeSlack >= w.until;
+    case WaitKind::Until:
+      return w.pred();
+    case WaitKind::Child:
+      return !IsRunning(Coroutine{w.child});
+    default:
+      return false;
   }
 }
 
@@ -175,7 +183,8 @@ void RoutineScheduler::RunPass(Pass pass) {
 }
 
 void RoutineScheduler::Sweep() {
-  std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->finished && !e->running; });
+  std::erase_if(entries_,
+                [](const std::unique_ptr<Entry>& e) { return e->finished && !e->running; });
 }
 
 void RoutineScheduler::ResumeFrame() { RunPass(Pass::Frame); }

@@ -47,7 +47,8 @@ struct Codec<bool> : PlainCopy<bool> {
 };
 
 template <class T>
-struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : PlainCopy<T> {
+struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
+    : PlainCopy<T> {
   static constexpr const char* name = sizeof(T) == 8 ? "int64" : "int";
   static Json Dump(T v) { return v; }
   static Status Load(const Json& j, T& out, RefResolver*) {
@@ -189,8 +190,8 @@ struct Codec<Ref<T>> {
   static constexpr const char* name = "reference";
   static Json Dump(const Ref<T>& r) { return codec::DumpRef(r.get()); }
   static Status Load(const Json& j, Ref<T>& out, RefResolver* refs) {
-    auto r = codec::LoadRef(j, typeid(T), typeid(T).name(), refs, std::is_base_of_v<Asset, T>,
-                            &Pick);
+    auto r =
+        codec::LoadRef(j, typeid(T), typeid(T).name(), refs, std::is_base_of_v<Asset, T>, &Pick);
     if (!r) return Error{r.error()};
     out = Ref<T>(dynamic_cast<T*>(*r));
     return {};
@@ -208,7 +209,9 @@ struct Codec<Ref<T>> {
       if (j.contains("component") && j["component"].is_string()) {
         Component* named = go.GetComponent(j["component"].get<std::string>());
         c = dynamic_cast<T*>(named);
-        if (!c) err = "object '" + go.name + "' has no component " + j["component"].get<std::string>() + " of the field's type";
+        if (!c)
+          err = "object '" + go.name + "' has no component " + j["component"].get<std::string>() +
+                " of the field's type";
       } else {
         c = go.GetComponent<T>();
         if (!c) err = "object '" + go.name + "' has no component of the field's type";

@@ -6,7 +6,9 @@
 namespace rf {
 
 RF_COMPONENT(Component, void) {}
-RF_COMPONENT(Behaviour, Component) { t.property("enabled", &Behaviour::enabled, &Behaviour::setEnabled); }
+RF_COMPONENT(Behaviour, Component) {
+  t.property("enabled", &Behaviour::enabled, &Behaviour::setEnabled);
+}
 RF_COMPONENT(Transform, Component) {
   t.property("localPosition", &Transform::localPosition, &Transform::setLocalPosition);
   t.property("localRotation", &Transform::localRotation, &Transform::setLocalRotation);

@@ -3,7 +3,8 @@
 //   RF_COMPONENT(GameManager, Behaviour) {
 //     t.field("isWin", &GameManager::isWin);
 //     t.op("Win", &GameManager::Win);
-//     t.staticProperty("currentLevel", &GameManager::GetCurrentLevel, &GameManager::SetCurrentLevel);
+//     t.staticProperty("currentLevel", &GameManager::GetCurrentLevel,
+//     &GameManager::SetCurrentLevel);
 //   }
 //   RF_CLASS(GlobalConstant) { t.staticField("ram_value", &GlobalConstant::ram_value); }
 #pragma once
@@ -69,7 +70,9 @@ class TypeBuilder {
     f.name = name;
     f.typeName = Codec<M>::name;
     f.get = [ptr](const void*) { return Codec<M>::Dump(*ptr); };
-    f.set = [ptr](void*, const Json& j, RefResolver* refs) { return Codec<M>::Load(j, *ptr, refs); };
+    f.set = [ptr](void*, const Json& j, RefResolver* refs) {
+      return Codec<M>::Load(j, *ptr, refs);
+    };
     t_.staticFields.push_back(std::move(f));
     return *this;
   }
@@ -144,11 +147,11 @@ class TypeBuilder {
 // Registers a class that has only class-level fields.
 #define RF_CLASS(Type) RF_TYPE_NAMED(Type, #Type, void)
 
-#define RF_TYPE_NAMED(Type, Name, Base)                                                   \
-  static void RF_REFLECT_CAT(rf_describe_, __LINE__)(::rf::TypeBuilder<Type> & t);        \
-  [[maybe_unused]] static const bool RF_REFLECT_CAT(rf_registered_, __LINE__) = [] {      \
-    auto b = ::rf::TypeBuilder<Type>::Begin(Name, typeid(Base));                         \
-    RF_REFLECT_CAT(rf_describe_, __LINE__)(b);                                            \
-    return true;                                                                          \
-  }();                                                                                    \
+#define RF_TYPE_NAMED(Type, Name, Base)                                              \
+  static void RF_REFLECT_CAT(rf_describe_, __LINE__)(::rf::TypeBuilder<Type> & t);   \
+  [[maybe_unused]] static const bool RF_REFLECT_CAT(rf_registered_, __LINE__) = [] { \
+    auto b = ::rf::TypeBuilder<Type>::Begin(Name, typeid(Base));                     \
+    RF_REFLECT_CAT(rf_describe_, __LINE__)(b);                                       \
+    return true;                                                                     \
+  }();                                                                               \
   static void RF_REFLECT_CAT(rf_describe_, __LINE__)([[maybe_unused]] ::rf::TypeBuilder<Type> & t)

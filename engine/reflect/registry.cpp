@@ -103,7 +103,8 @@ Status SetField(Component& c, std::string_view field, const Json& value, RefReso
   if (!t) return Error{t.error()};
   const FieldInfo* f = (*t)->FindField(field);
   if (!f) return Error{"no field '" + std::string(field) + "' on " + (*t)->name};
-  if (!f->set) return Error{"field '" + std::string(field) + "' of " + (*t)->name + " is read-only"};
+  if (!f->set)
+    return Error{"field '" + std::string(field) + "' of " + (*t)->name + " is read-only"};
   Status s = f->set((*t)->fromComponent(&c), value, refs);
   if (!s) return Error{(*t)->name + "." + std::string(field) + ": " + s.error()};
   return {};

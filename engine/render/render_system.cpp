@@ -111,6 +111,8 @@ MeshDraw DrawFor(const Renderer& r, const Material* m, std::shared_ptr<const Mes
   return d;
 }
 
+constexpr float kLongestBone = 0.8f;  // metres
+
 // Each bone is a capsule to its first child bone, or a ball when it has none.
 void AddSkin(const SkinnedMeshRenderer& s, std::vector<MeshDraw>& out) {
   const size_t nm = s.sharedMaterials.size();
@@ -131,6 +133,12 @@ void AddSkin(const SkinnedMeshRenderer& s, std::vector<MeshDraw>& out) {
     }
     Vector3 b = child->position();
     float len = Vector3::Distance(a, b);
+    // A part torn off its parent: no limb is this long, so show the joint as a ball.
+    if (len > kLongestBone) {
+      out.push_back(DrawFor(s, m, PrimitiveMesh(PrimitiveType::Sphere),
+                            Matrix4x4::TRS(a, bone->rotation(), Vector3::one() * (2 * r))));
+      continue;
+    }
     Quaternion q =
         Quaternion::FromToRotation(Vector3::up(), len > 1e-5f ? (b - a) / len : Vector3::up());
     out.push_back(DrawFor(s, m, PrimitiveMesh(PrimitiveType::Capsule),

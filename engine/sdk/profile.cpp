@@ -9,13 +9,15 @@ const SdkProfile& Profile() {
 }
 
 void TraceCall(const std::string& sdk, const std::string& call, const nlohmann::json& args) {
-  engine().TraceEvent("sdk", {{"sdk", sdk}, {"call", call},
-                              {"args", args.is_null() ? nlohmann::json::object() : args}});
+  engine().TraceEvent(
+      "sdk",
+      {{"sdk", sdk}, {"call", call}, {"args", args.is_null() ? nlohmann::json::object() : args}});
 }
 
 void TraceCallback(const std::string& sdk, const std::string& cb, const nlohmann::json& args) {
-  engine().TraceEvent("sdk", {{"sdk", sdk}, {"cb", cb},
-                              {"args", args.is_null() ? nlohmann::json::object() : args}});
+  engine().TraceEvent(
+      "sdk",
+      {{"sdk", sdk}, {"cb", cb}, {"args", args.is_null() ? nlohmann::json::object() : args}});
 }
 
 }  // namespace rf::sdk

@@ -29,9 +29,9 @@ TEST_F(Lifecycle, FirstFrameOrder) {
   go.SetActive(true);
   e.RunFrame(0.02);
   e.RunFrame(0.02);
-  std::vector<std::string> want = {"a.Awake",  "a.OnEnable",    "a.Start",       "a.FixedUpdate",
-                                   "a.Update", "a.LateUpdate",  "a.FixedUpdate", "a.Update",
-                                   "a.LateUpdate"};
+  std::vector<std::string> want = {"a.Awake",       "a.OnEnable", "a.Start",
+                                   "a.FixedUpdate", "a.Update",   "a.LateUpdate",
+                                   "a.FixedUpdate", "a.Update",   "a.LateUpdate"};
   EXPECT_EQ(Log(), want);
 }
 
@@ -47,8 +47,8 @@ TEST_F(Lifecycle, ActivationEnablingAndDestruction) {
   parent.SetActive(false);
   parent.SetActive(true);  // no second Awake or Start
   e.RunFrame(0.016);
-  EXPECT_EQ(Log(), (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnEnable",
-                                             "c.OnEnable"}));
+  EXPECT_EQ(Log(),
+            (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnEnable", "c.OnEnable"}));
   Log().clear();
   auto* rec = parent.GetComponent<Recorder>();
   rec->setEnabled(false);
@@ -59,8 +59,8 @@ TEST_F(Lifecycle, ActivationEnablingAndDestruction) {
   Destroy(&parent);
   EXPECT_TRUE(Log().empty()) << "destroy waits for the end of the frame";
   e.RunFrame(0.016);
-  EXPECT_EQ(Log(), (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy",
-                                             "c.OnDestroy"}));
+  EXPECT_EQ(Log(),
+            (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
   EXPECT_EQ(e.objectCount(), 0u);
 }
 
@@ -121,9 +121,9 @@ TEST_F(Lifecycle, SceneLoadAwakesAllBeforeStartAndReplacesObjects) {
   e.RunFrame(0.02);
   EXPECT_EQ(e.GetActiveScene().name, "one");
   EXPECT_EQ(e.GetActiveScene().buildIndex, 1);
-  EXPECT_EQ(Log(), (std::vector<std::string>{"x.OnDisable", "x.OnDestroy", "y.OnDisable",
-                                             "y.OnDestroy", "x.Awake", "x.OnEnable", "y.Awake",
-                                             "y.OnEnable"}));
+  EXPECT_EQ(Log(),
+            (std::vector<std::string>{"x.OnDisable", "x.OnDestroy", "y.OnDisable", "y.OnDestroy",
+                                      "x.Awake", "x.OnEnable", "y.Awake", "y.OnEnable"}));
   EXPECT_NE(e.Find("keep"), nullptr);
   EXPECT_EQ(e.Find("bootx"), nullptr);
   EXPECT_NE(e.Find("onex"), nullptr);

@@ -1,3 +1,5 @@
+#include "engine/core/prefs.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,8 +10,6 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/core/prefs.h"
-
 using namespace rf;
 namespace fs = std::filesystem;
 
@@ -18,8 +18,8 @@ namespace {
 struct TempDir {
   fs::path path;
   TempDir() {
-    path = fs::temp_directory_path() / ("rf_prefs_" + std::to_string(::getpid()) + "_" +
-                                        std::to_string(counter()++));
+    path = fs::temp_directory_path() /
+           ("rf_prefs_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
     fs::remove_all(path);
     fs::create_directories(path);
   }
@@ -71,7 +71,8 @@ TEST(Preferences, CorruptFileIsKeptAsideAndDefaultsApply) {
     EXPECT_TRUE(fs::exists(dir.path / "prefs.json"));
   }
   EXPECT_TRUE(fs::exists(dir.path / "prefs.json.corrupt-1"));
-  EXPECT_TRUE(fs::exists(dir.path / "prefs.json.corrupt-4")) << "earlier copies are not overwritten";
+  EXPECT_TRUE(fs::exists(dir.path / "prefs.json.corrupt-4"))
+      << "earlier copies are not overwritten";
 }
 
 // A writer killed at random moments leaves the old or the new file, never half of one.

@@ -122,7 +122,8 @@ TEST(Reflect, OperationsByNameWithZeroOrOneArgument) {
   EXPECT_EQ(CallOperation(g, "Charge", nullptr, nullptr).error(),
             "Gadget.Charge needs an argument (float)");
   EXPECT_EQ(CallOperation(g, "Fire", &five, nullptr).error(), "Gadget.Fire takes no argument");
-  EXPECT_EQ(CallOperation(g, "Explode", nullptr, nullptr).error(), "no operation 'Explode' on Gadget");
+  EXPECT_EQ(CallOperation(g, "Explode", nullptr, nullptr).error(),
+            "no operation 'Explode' on Gadget");
 }
 
 TEST(Reflect, ClassLevelFieldsByName) {

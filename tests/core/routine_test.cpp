@@ -127,8 +127,8 @@ TEST_F(Routines, ConditionsChildRoutinesFixedStepsAndEndOfFrame) {
   r.flag = true;
   Frames(1, 0.01);  // the first fixed step happens here
   // The fixed step comes first in a frame; then routines in the order they started.
-  EXPECT_EQ(r.marks, (std::vector<std::string>{"child@1", "eof@1", "fixed@2", "until@2",
-                                               "parent@2"}));
+  EXPECT_EQ(r.marks,
+            (std::vector<std::string>{"child@1", "eof@1", "fixed@2", "until@2", "parent@2"}));
 }
 
 TEST_F(Routines, DestroyingTheOwnerEndsItsRoutines) {

@@ -95,8 +95,8 @@ TEST_F(Boot, ReloadButtonsReloadTheActiveLevelAndKeepTheStoredIndex) {
   e.SetSceneSource(std::move(source));
   PlayerPrefs::SetInt("CurrentLevel", 0);
   ASSERT_TRUE(e.LoadSceneNow("level001"));
-  ASSERT_TRUE(e.CallByName(*e.Find("level001-root")->GetComponent<ReloadScene>(), "Reload",
-                           nullptr, "test"));
+  ASSERT_TRUE(e.CallByName(*e.Find("level001-root")->GetComponent<ReloadScene>(), "Reload", nullptr,
+                           "test"));
   Frames(1);
   ASSERT_TRUE(e.CallByName(*e.Find("level001-root")->GetComponent<ReloadScreen>(), "reloadscene",
                            nullptr, "test"));

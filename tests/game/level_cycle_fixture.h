@@ -21,8 +21,10 @@ struct CodeLevels : SceneSource {
     for (int i = 1; i <= 51; ++i) names.push_back(GameManager::LevelSceneName(i - 1));
     return names;
   }
+  std::string broken;  // a scene that fails to build
   Status Build(Engine& e, const std::string& name) override {
     if (name == "boot") return {};
+    if (name == broken) return Error{name + ".json: /objects/0: broken on purpose"};
     auto& root = e.CreateObject("Level");
     root.AddComponent<LevelManager>();
     auto& sw = root.AddComponent<ragdollSwitcherAB>();
@@ -42,10 +44,14 @@ class LevelCycle : public ::testing::Test {
   GameManager* gm = nullptr;
   GameObject* levelScreen = nullptr;
   GameObject* rateUsPanel = nullptr;
+  GameObject* loadErrorPanel = nullptr;
+  CodeLevels* source = nullptr;
 
   void SetUp() override {
     e.logListeners.push_back([this](LogLevel, const std::string& m) { logs.push_back(m); });
-    e.SetSceneSource(std::make_unique<CodeLevels>());
+    auto levels = std::make_unique<CodeLevels>();
+    source = levels.get();
+    e.SetSceneSource(std::move(levels));
     ASSERT_TRUE(e.LoadSceneNow("boot"));
   }
   // Starts the game manager with the given stored state and waits for its level.
@@ -63,6 +69,9 @@ class LevelCycle : public ::testing::Test {
     rateUsPanel = &e.CreateObject("rateUsPanel", &go.transform());
     rateUsPanel->SetActive(false);
     gm->rateUsPanel = rateUsPanel;
+    loadErrorPanel = &e.CreateObject("loadErrorPanel", &go.transform());
+    loadErrorPanel->SetActive(false);
+    gm->loadErrorPanel = loadErrorPanel;
     auto& confetti = e.CreateObject("winParticles", &go.transform());
     confetti.SetActive(false);
     gm->winParticles = &confetti;

@@ -137,4 +137,19 @@ TEST_F(LevelCycle, ConfettiWithoutACameraIsAnErrorAndTheRoadGoesOn) {
   EXPECT_EQ(GameManager::currentLevel(), 1);
 }
 
+TEST_F(LevelCycle, ALevelThatFailsToLoadOffersRetryAndSkip) {
+  source->broken = "level002";
+  Boot();
+  gm->GoToNextLevel();
+  Frames(3);
+  EXPECT_TRUE(loadErrorPanel->activeSelf());
+  EXPECT_EQ(e.GetActiveScene().name, "level001") << "the old level stays on screen";
+  EXPECT_EQ(GameManager::currentLevel(), 1) << "the stored index is kept";
+  source->broken.clear();
+  gm->reloadLevel();  // the panel's retry
+  Frames(3);
+  EXPECT_EQ(e.GetActiveScene().name, "level002");
+  EXPECT_FALSE(loadErrorPanel->activeSelf());
+}
+
 }  // namespace

@@ -15,15 +15,17 @@ TEST(GlobalConstant, DefaultsAndWritesByName) {
     Json defaultValue;
   };
   std::vector<Case> cases = {
-      {"interstitialLevelTime", 0}, {"ram_value", 300},     {"isAppOpen", true},
-      {"isBanner", true},           {"isMaxBanner", true},  {"isBigBanner", true},
-      {"isInterstitial", true},     {"isRewarded", true},   {"IsAb", false},
+      {"interstitialLevelTime", 0}, {"ram_value", 300},    {"isAppOpen", true},
+      {"isBanner", true},           {"isMaxBanner", true}, {"isBigBanner", true},
+      {"isInterstitial", true},     {"isRewarded", true},  {"IsAb", false},
       {"IsBannerCollap", true},
   };
-  for (auto& c : cases) EXPECT_EQ(*GetStaticField("GlobalConstant", c.field), c.defaultValue) << c.field;
+  for (auto& c : cases)
+    EXPECT_EQ(*GetStaticField("GlobalConstant", c.field), c.defaultValue) << c.field;
 
   // A remote 64-bit number keeps its low 32 bits in the 32-bit switch.
-  ASSERT_TRUE(SetStaticField("GlobalConstant", "interstitialLevelTime", Json(int64_t{4294967326}), nullptr));
+  ASSERT_TRUE(SetStaticField("GlobalConstant", "interstitialLevelTime", Json(int64_t{4294967326}),
+                             nullptr));
   EXPECT_EQ(GlobalConstant::interstitialLevelTime, 30);
   ASSERT_TRUE(SetStaticField("GlobalConstant", "ram_value", Json(int64_t{5000000000}), nullptr));
   EXPECT_EQ(GlobalConstant::ram_value, 5000000000);
