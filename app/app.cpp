@@ -65,6 +65,8 @@ bool HasStep(const Scenario& sc) {
 // to draw on (a hidden window; SDL_VIDEODRIVER=offscreen works without X).
 DisplayOptions DisplayFor(const LaunchOptions& o, const std::optional<Scenario>& sc) {
   DisplayOptions d;
+  if (o.windowSize) std::tie(d.width, d.height) = *o.windowSize;
+  d.fullscreen = o.fullscreen;
   if (sc) {
     d.width = sc->screenWidth;
     d.height = sc->screenHeight;
@@ -116,6 +118,16 @@ int RunAutoplay(Engine& engine, const LaunchOptions& o, int fps) {
   return 0;
 }
 
+// --screenshot FILE [--frames N]: frame N drawn into a hidden window, saved, exit.
+Scenario ScreenshotScenario(const LaunchOptions& o) {
+  Scenario sc;
+  if (o.windowSize) std::tie(sc.screenWidth, sc.screenHeight) = *o.windowSize;
+  uint64_t frames = o.frames.value_or(1);
+  if (frames > 1) sc.steps.push_back({"frames", FramesStep{frames - 1}});
+  sc.steps.push_back({"screenshot", ScreenshotStep{o.screenshotPath}});
+  return sc;
+}
+
 uint64_t HeadlessFrames(const LaunchOptions& o, int fps) {
   if (o.frames) return *o.frames;
   if (o.seconds) return FramesFor(*o.seconds, fps);
@@ -130,6 +142,8 @@ int RunApp(const LaunchOptions& o) {
     auto sc = LoadScenarioFile(o.scenarioPath);
     if (!sc) return Fail(2, sc.error());
     scenario = std::move(*sc);
+  } else if (!o.screenshotPath.empty()) {
+    scenario = ScreenshotScenario(o);
   }
   int fps = o.fps ? *o.fps : scenario && scenario->fps ? *scenario->fps : kDefaultFps;
 

@@ -101,6 +101,7 @@ Result<std::unique_ptr<Display>> OpenDisplay(Engine& engine, const DisplayOption
   wo.height = o.height;
   wo.headless = !o.window;
   wo.hidden = o.hidden;
+  wo.fullscreen = o.fullscreen;
   auto window = OpenWindow(wo);
   if (!window) return Error{window.error()};
   auto display = std::make_unique<RenderDisplay>(std::move(*window));

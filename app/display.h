@@ -15,6 +15,7 @@ struct DisplayOptions {
   int height = 720;
   bool window = false;  // false: headless
   bool hidden = false;  // a window nobody sees, for screenshots of scenario runs
+  bool fullscreen = false;
 };
 
 class Display {

@@ -106,6 +106,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                "Headless: a bot plays level after level, one line per level");
   cli.add_option("--levels", o.levels, "With --autoplay: stop after N levels")
       ->check(CLI::Range(1, 100000));
+  cli.add_option("--screenshot", o.screenshotPath,
+                 "Save frame N (--frames, default 1) as a PNG, then exit");
+  std::string window;
+  cli.add_option("--window", window, "Window size, WxH (default 1280x720)")
+      ->check([](const std::string& v) -> std::string {
+        int w = 0, h = 0;
+        char x = 0;
+        if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 ||
+            w > 16384 || h > 16384)
+          return "expected WIDTHxHEIGHT, such as 1280x720, got " + v;
+        return "";
+      });
+  cli.add_flag("--fullscreen", o.fullscreen, "Desktop full screen");
   cli.add_flag("--check-levels", o.checkLevels,
                "Load every scene of the build list and list every problem (exit 1 if any)");
   auto* scenarioOpt = cli.get_option("--scenario");
@@ -133,6 +146,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (std::string err = ReadSdkPairs(sdkPairs, o.sdk); !err.empty())
     return {std::nullopt, BadValue(err)};
   if (!o.scenarioPath.empty()) o.headless = true;
+  if (!window.empty()) {
+    int w = 0, h = 0;
+    std::sscanf(window.c_str(), "%dx%d", &w, &h);
+    o.windowSize = std::pair{w, h};
+  }
   return {std::move(o), 0};
 }
 

@@ -20,11 +20,14 @@ struct LaunchOptions {
   std::optional<double> seconds;  // game seconds
   std::optional<int> fps;         // frames per second of a headless run
   std::optional<uint64_t> seed;
-  std::map<std::string, std::string> sdk;  // --sdk KEY=VALUE
-  bool progress = false;                   // a status line per game second
-  bool autoplay = false;                   // the bot plays level after level (headless)
-  std::optional<int> levels;               // with --autoplay: stop after this many levels
-  bool checkLevels = false;                // list what is wrong with the scenes, then exit
+  std::map<std::string, std::string> sdk;         // --sdk KEY=VALUE
+  bool progress = false;                          // a status line per game second
+  bool autoplay = false;                          // the bot plays level after level (headless)
+  std::optional<int> levels;                      // with --autoplay: stop after this many levels
+  bool checkLevels = false;                       // list what is wrong with the scenes, then exit
+  std::string screenshotPath;                     // a PNG of frame --frames (default 1), then exit
+  std::optional<std::pair<int, int>> windowSize;  // --window WxH
+  bool fullscreen = false;
 };
 
 // The outcome of parsing: options to run with, or an exit code (0 after
