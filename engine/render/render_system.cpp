@@ -111,8 +111,6 @@ MeshDraw DrawFor(const Renderer& r, const Material* m, std::shared_ptr<const Mes
   return d;
 }
 
-constexpr float kLongestBone = 0.8f;  // metres
-
 // Each bone is a capsule to its first child bone, or a ball when it has none.
 void AddSkin(const SkinnedMeshRenderer& s, std::vector<MeshDraw>& out) {
   const size_t nm = s.sharedMaterials.size();
@@ -134,7 +132,7 @@ void AddSkin(const SkinnedMeshRenderer& s, std::vector<MeshDraw>& out) {
     Vector3 b = child->position();
     float len = Vector3::Distance(a, b);
     // A part torn off its parent: no limb is this long, so show the joint as a ball.
-    if (len > kLongestBone) {
+    if (s.maxBoneLength > 0 && len > s.maxBoneLength) {
       out.push_back(DrawFor(s, m, PrimitiveMesh(PrimitiveType::Sphere),
                             Matrix4x4::TRS(a, bone->rotation(), Vector3::one() * (2 * r))));
       continue;

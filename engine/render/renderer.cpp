@@ -18,6 +18,7 @@ RF_COMPONENT(Renderer, Behaviour) {
 RF_COMPONENT(MeshRenderer, Renderer) {}
 RF_COMPONENT(SkinnedMeshRenderer, Renderer) {
   t.field("bones", &SkinnedMeshRenderer::bones);
+  t.field("maxBoneLength", &SkinnedMeshRenderer::maxBoneLength);
   t.field("boneRadius", &SkinnedMeshRenderer::boneRadius);
 }
 

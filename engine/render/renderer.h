@@ -68,6 +68,8 @@ class SkinnedMeshRenderer : public Renderer {
  public:
   std::vector<Ref<Transform>> bones;
   float boneRadius = 0.08f;  // metres
+  // A bone farther than this from its child (a limb torn off) shows as a ball; 0: no limit.
+  float maxBoneLength = 0;  // metres
 };
 
 // A MeshFilter and MeshRenderer with the given primitive, as a new root object.

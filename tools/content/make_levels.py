@@ -53,7 +53,7 @@ def ragdoll(style, position):
 def skin(style):
     bones = [ref("Character/" + style + "Ragdoll/" + p) for p in PARTS + FEET]
     return obj(style + "Skin", components=[comp(
-        "SkinnedMeshRenderer", bones=bones, boneRadius=0.09,
+        "SkinnedMeshRenderer", bones=bones, boneRadius=0.09, maxBoneLength=0.8,
         materials=[asset("materials/skin")])])
 
 
