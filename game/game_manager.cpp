@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/input/input_system.h"
 #include "engine/kits/haptics/haptics.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/reflect/register.h"
@@ -59,6 +60,9 @@ void GameManager::OnDestroy() {
 
 // A level scene that loaded without its controller cannot be played: say so.
 void GameManager::Update() {
+  // Escape is the desktop's way to the settings window.
+  if (settingsWindow && Input::GetKeyDown(KeyCode::Escape))
+    settingsWindow->SetActive(!settingsWindow->activeSelf());
   Scene active = SceneManager::GetActiveScene();
   if (active.id.handle == checkedSceneHandle_ || !active.name.starts_with(utils::scenePrefix))
     return;

@@ -1,3 +1,4 @@
+#include "engine/input/input_system.h"
 #include "tests/game/level_cycle_fixture.h"
 
 using namespace rf;
@@ -135,6 +136,22 @@ TEST_F(LevelCycle, ConfettiWithoutACameraIsAnErrorAndTheRoadGoesOn) {
   EXPECT_TRUE(levelScreen->activeSelf());
   Seconds(3.4);
   EXPECT_EQ(GameManager::currentLevel(), 1);
+}
+
+TEST_F(LevelCycle, EscapeOpensAndClosesTheSettingsWindow) {
+  auto& input = e.AddSystem<InputSystem>();
+  Boot();
+  auto& window = e.CreateObject("settingsWindow");
+  window.SetActive(false);
+  gm->settingsWindow = &window;
+  input.KeyDown(KeyCode::Escape);
+  Frames(1);
+  EXPECT_TRUE(window.activeSelf());
+  input.KeyUp(KeyCode::Escape);
+  Frames(1);
+  input.KeyDown(KeyCode::Escape);
+  Frames(1);
+  EXPECT_FALSE(window.activeSelf());
 }
 
 TEST_F(LevelCycle, ALevelThatFailsToLoadOffersRetryAndSkip) {
