@@ -1,25 +1,21 @@
 #include "app/data_dir.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-
-#if RF_HAS_SDL
-#include <SDL.h>
-#endif
 
 namespace rf::app {
 
 namespace {
 
 std::string PlatformDataDir() {
-#if RF_HAS_SDL
   if (char* p = SDL_GetPrefPath("", "ragfling")) {
     std::string dir = p;
     SDL_free(p);
     return dir;
   }
-#endif
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
     return std::string(xdg) + "/ragfling";
   if (const char* home = std::getenv("HOME"); home && *home)

@@ -1,23 +1,15 @@
 #include "app/display.h"
 
-#if RF_HAS_RENDER
 #include <SDL.h>
 
+#include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
-#endif
-#if RF_HAS_INPUT
-#include "engine/input/input_system.h"
-#endif
-#if RF_HAS_UI
 #include "engine/ui/ui_system.h"
-#endif
 
 namespace rf::app {
 
 namespace {
-
-#if RF_HAS_RENDER
 
 class RenderDisplay : public Display {
  public:
@@ -26,19 +18,8 @@ class RenderDisplay : public Display {
 
   bool windowed() const override { return !window_->headless(); }
 
-  void PumpEvents([[maybe_unused]] Engine& engine) override {
-#if !RF_HAS_INPUT  // the input system reads the window's events, quit and minimise included
-    if (!windowed()) return;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) engine.RequestQuit();
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-        engine.SetPaused(true);
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED)
-        engine.SetPaused(false);
-    }
-#endif
-  }
+  // The input system reads the window's events, quit and minimise included.
+  void PumpEvents(Engine&) override {}
 
   void EndFrame() override {
     if (!capturePath_.empty()) {
@@ -60,42 +41,13 @@ class RenderDisplay : public Display {
   Status captureResult_;
 };
 
-#else
-
-// This build has no renderer: frames go nowhere.
-class NoDisplay : public Display {
- public:
-  bool windowed() const override { return false; }
-  void PumpEvents(Engine&) override {}
-  void EndFrame() override {}
-  void CaptureNextFrame(const std::string&) override {}
-  Status TakeCaptureResult() override {
-    return Error{"a screenshot needs engine/render, which this build does not have"};
-  }
-};
-
-#endif
-
 }  // namespace
 
-bool CanOpenWindow() {
-#if RF_HAS_RENDER
-  return DisplayAvailable();
-#else
-  return false;
-#endif
-}
+bool CanOpenWindow() { return DisplayAvailable(); }
 
-std::string NoWindowMessage() {
-#if RF_HAS_RENDER
-  return NoDisplayMessage();
-#else
-  return "this build has no window (engine/render is missing); run with --headless";
-#endif
-}
+std::string NoWindowMessage() { return NoDisplayMessage(); }
 
 Result<std::unique_ptr<Display>> OpenDisplay(Engine& engine, const DisplayOptions& o) {
-#if RF_HAS_RENDER
   WindowOptions wo;
   wo.width = o.width;
   wo.height = o.height;
@@ -109,18 +61,9 @@ Result<std::unique_ptr<Display>> OpenDisplay(Engine& engine, const DisplayOption
   if (!backend) return Error{backend.error()};
   engine.AddSystem<RenderSystem>(display->window(), std::move(*backend));
   // Input and the HUD read the window's events and draw into it, so they come with it.
-#if RF_HAS_INPUT
   engine.AddSystem<InputSystem>(&display->window());
-#endif
-#if RF_HAS_UI
   engine.AddSystem<UiSystem>(display->window());
-#endif
   return std::unique_ptr<Display>(std::move(display));
-#else
-  (void)engine;
-  if (o.window) return Error{NoWindowMessage()};
-  return std::unique_ptr<Display>(std::make_unique<NoDisplay>());
-#endif
 }
 
 }  // namespace rf::app

@@ -1,13 +1,8 @@
 #include "app/session.h"
 
-#include "engine/reflect/codecs.h"
-
-#if RF_HAS_IO
 #include "engine/io/scene_files.h"
-#endif
-#if RF_HAS_SDK
+#include "engine/reflect/codecs.h"
 #include "engine/sdk/profile.h"
-#endif
 
 namespace rf::app {
 
@@ -37,19 +32,11 @@ Status OpenServices(Engine& engine, const SessionPlan& plan) {
 }
 
 Status InstallContent(Engine& engine, const SessionPlan& plan) {
-#if RF_HAS_SDK
   engine.AddSystem<sdk::SdkProfile>().values = plan.sdk;
-#endif
-#if RF_HAS_IO
   auto files = SceneFiles::Open(plan.contentDir);
   if (!files) return Error{files.error()};
   engine.SetSceneSource(std::move(*files));
   return {};
-#else
-  (void)engine;
-  (void)plan;
-  return Error{"loading scenes needs engine/io, which this build does not have"};
-#endif
 }
 
 Result<std::string> StartSceneName(Engine& engine, const SessionPlan& plan) {

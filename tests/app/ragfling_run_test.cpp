@@ -194,7 +194,6 @@ std::pair<int, int> PngSize(const std::string& path) {
 }
 
 TEST(RagflingScenario, ScreenshotsDrawOffScreenAtTheScenarioScreenSize) {
-  if (!RF_HAS_RENDER) GTEST_SKIP() << "this build has no renderer";
   TempDir dir;
   std::string file = WriteFile(dir, "s.json", R"({"screen": [320, 200], "steps": [
     {"frames": 2}, {"screenshot": "shot.png"}, {"dump": {"obj": "Crate", "fields": ["name"]}}]})");
