@@ -4,20 +4,6 @@
 
 namespace rf {
 
-template <>
-const std::vector<std::pair<Ease, const char*>>& EnumByNameCodec<Ease>::Names() {
-  static const std::vector<std::pair<Ease, const char*>> names = {
-      {Ease::Linear, "linear"},       {Ease::InSine, "inSine"},
-      {Ease::OutSine, "outSine"},     {Ease::InOutSine, "inOutSine"},
-      {Ease::InQuad, "inQuad"},       {Ease::OutQuad, "outQuad"},
-      {Ease::InOutQuad, "inOutQuad"}, {Ease::InCubic, "inCubic"},
-      {Ease::OutCubic, "outCubic"},   {Ease::InOutCubic, "inOutCubic"},
-      {Ease::InBack, "inBack"},       {Ease::OutBack, "outBack"},
-      {Ease::InOutBack, "inOutBack"}, {Ease::OutBounce, "outBounce"},
-      {Ease::Curve, "curve"}};
-  return names;
-}
-
 namespace {
 
 constexpr float kBack = 1.70158f;  // the usual overshoot, about 10 %

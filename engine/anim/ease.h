@@ -2,7 +2,7 @@
 // the "back" eases overshoot in between).
 #pragma once
 
-#include "engine/anim/enum_by_name.h"
+#include "engine/reflect/enum_codec.h"
 
 namespace rf {
 
@@ -28,8 +28,18 @@ enum class Ease {
 float ApplyEase(Ease e, float t);
 
 template <>
-const std::vector<std::pair<Ease, const char*>>& EnumByNameCodec<Ease>::Names();
+struct EnumNames<Ease> {
+  static constexpr std::pair<Ease, const char*> values[] = {
+      {Ease::Linear, "linear"},       {Ease::InSine, "inSine"},
+      {Ease::OutSine, "outSine"},     {Ease::InOutSine, "inOutSine"},
+      {Ease::InQuad, "inQuad"},       {Ease::OutQuad, "outQuad"},
+      {Ease::InOutQuad, "inOutQuad"}, {Ease::InCubic, "inCubic"},
+      {Ease::OutCubic, "outCubic"},   {Ease::InOutCubic, "inOutCubic"},
+      {Ease::InBack, "inBack"},       {Ease::OutBack, "outBack"},
+      {Ease::InOutBack, "inOutBack"}, {Ease::OutBounce, "outBounce"},
+      {Ease::Curve, "curve"}};
+};
 template <>
-struct Codec<Ease> : EnumByNameCodec<Ease> {};
+struct Codec<Ease> : NamedEnumCodec<Ease> {};
 
 }  // namespace rf

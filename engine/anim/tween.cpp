@@ -4,25 +4,6 @@
 
 namespace rf {
 
-template <>
-const std::vector<std::pair<TweenKind, const char*>>& EnumByNameCodec<TweenKind>::Names() {
-  static const std::vector<std::pair<TweenKind, const char*>> names = {
-      {TweenKind::Move, "move"},
-      {TweenKind::Rotate, "rotate"},
-      {TweenKind::Scale, "scale"},
-      {TweenKind::Path, "path"}};
-  return names;
-}
-
-template <>
-const std::vector<std::pair<LoopType, const char*>>& EnumByNameCodec<LoopType>::Names() {
-  static const std::vector<std::pair<LoopType, const char*>> names = {
-      {LoopType::Restart, "restart"},
-      {LoopType::Yoyo, "yoyo"},
-      {LoopType::Incremental, "incremental"}};
-  return names;
-}
-
 void TweenAnimation::Start() {
   from_ = Read();
   to_ = isRelative ? from_ + endValue : endValue;

@@ -16,13 +16,23 @@ enum class TweenKind { Move, Rotate, Scale, Path };
 enum class LoopType { Restart, Yoyo, Incremental };
 
 template <>
-const std::vector<std::pair<TweenKind, const char*>>& EnumByNameCodec<TweenKind>::Names();
+struct EnumNames<TweenKind> {
+  static constexpr std::pair<TweenKind, const char*> values[] = {{TweenKind::Move, "move"},
+                                                                 {TweenKind::Rotate, "rotate"},
+                                                                 {TweenKind::Scale, "scale"},
+                                                                 {TweenKind::Path, "path"}};
+};
 template <>
-struct Codec<TweenKind> : EnumByNameCodec<TweenKind> {};
+struct Codec<TweenKind> : NamedEnumCodec<TweenKind> {};
 template <>
-const std::vector<std::pair<LoopType, const char*>>& EnumByNameCodec<LoopType>::Names();
+struct EnumNames<LoopType> {
+  static constexpr std::pair<LoopType, const char*> values[] = {
+      {LoopType::Restart, "restart"},
+      {LoopType::Yoyo, "yoyo"},
+      {LoopType::Incremental, "incremental"}};
+};
 template <>
-struct Codec<LoopType> : EnumByNameCodec<LoopType> {};
+struct Codec<LoopType> : NamedEnumCodec<LoopType> {};
 
 class TweenAnimation final : public Behaviour {
  public:

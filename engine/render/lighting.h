@@ -4,7 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/render/enum_codec.h"
+#include "engine/reflect/enum_codec.h"
 
 namespace rf {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/render/enum_codec.h"
+#include "engine/reflect/enum_codec.h"
 #include "engine/render/material.h"
 
 namespace rf {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/render/enum_codec.h"
+#include "engine/reflect/enum_codec.h"
 #include "engine/render/texture.h"
 
 namespace rf {

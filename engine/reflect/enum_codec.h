@@ -1,5 +1,6 @@
-// Enum fields read and written by name in scene files ("Directional", "Cube").
-// Specialise EnumNames<E> with a `values` table, then derive Codec<E> from NamedEnumCodec<E>.
+// Enum fields read and written by name in scene files ("Directional", "outQuad").
+// Specialise EnumNames<E> with a `values` table, then derive Codec<E> from
+// NamedEnumCodec<E>; an unknown name is a load error listing the known ones.
 #pragma once
 
 #include <string>
