@@ -4,9 +4,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <tuple>
 
+#include "engine/render/detail_level.h"
 #include "engine/render/gl_shaders.h"
 
 namespace rf {
@@ -53,16 +55,6 @@ Result<GLuint> Link(const ShaderProgramSource& src, unsigned mask = 0) {
   glGetProgramInfoLog(p, sizeof log, nullptr, log);
   glDeleteProgram(p);
   return Error{std::string("program ") + src.name + ": " + log};
-}
-
-// Metres from the draw's origin that hold all of its mesh.
-float BoundingRadius(const MeshDraw& d) {
-  Vector3 lo = d.mesh->boundsMin, hi = d.mesh->boundsMax;
-  float r = std::max(Vector3(lo).magnitude(), Vector3(hi).magnitude());
-  float s = 0;
-  for (int c = 0; c < 3; ++c)
-    s = std::max(s, Vector3{d.model.at(0, c), d.model.at(1, c), d.model.at(2, c)}.magnitude());
-  return r * s;
 }
 
 // Whether a sphere can be seen: outside any of the six clip planes it cannot.
@@ -112,8 +104,17 @@ struct GlBackend::GpuTexture {
   GLuint id = 0;
 };
 
+// Each view has two shadow maps used in turn: the view samples the one drawn in
+// the previous frame while this frame's is drawn, as the software rasteriser
+// otherwise stalls until a freshly drawn map is finished. Shadows trail by a frame.
+struct ShadowMap {
+  GLuint fbo = 0, depth = 0;
+  Matrix4x4 lightViewProjection = Matrix4x4::Identity();
+  uint64_t drawnInFrame = 0;  // 0: never
+};
+
 struct GlBackend::Impl {
-  Program shadow, sky, sprite;
+  Program shadow, sky, skyWithSun, sprite;
   std::map<unsigned, Program> meshVariants;  // by option mask, built on first use
   const FrameScene* frame = nullptr;         // the view being drawn
   const CameraView* view = nullptr;
@@ -123,25 +124,29 @@ struct GlBackend::Impl {
   std::map<const Texture*, GpuTexture> textures;
   GLuint white = 0, softDot = 0;
   GLuint instanceBuffer = 0, spriteVao = 0, spriteBuffer = 0, emptyVao = 0;
-  GLuint shadowFbo = 0, shadowDepth = 0;
+  std::vector<std::array<ShadowMap, 2>> shadowMaps;  // per view, built on first use
+  uint64_t frameNumber = 0;
+  const ShadowMap* sampledShadow = nullptr;  // the map this view reads, if any
   std::vector<float> instanceData;
   std::vector<SpriteVertex> spriteData;
   std::vector<MeshDraw> shadowDraws;
-  Matrix4x4 lightViewProjection = Matrix4x4::Identity();
-  bool shadowsThisView = false;
 
   ~Impl() {
     if (!SDL_GL_GetCurrentContext()) return;  // the window went first; its context took all this
     for (auto& [_, m] : meshes) Release(m);
     for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
-    GLuint tex[] = {white, softDot, shadowDepth};
-    glDeleteTextures(3, tex);
+    GLuint tex[] = {white, softDot};
+    glDeleteTextures(2, tex);
+    for (auto& pair : shadowMaps)
+      for (ShadowMap& m : pair) {
+        glDeleteTextures(1, &m.depth);
+        glDeleteFramebuffers(1, &m.fbo);
+      }
     GLuint bufs[] = {instanceBuffer, spriteBuffer};
     glDeleteBuffers(2, bufs);
     GLuint vaos[] = {spriteVao, emptyVao};
     glDeleteVertexArrays(2, vaos);
-    glDeleteFramebuffers(1, &shadowFbo);
-    for (Program* p : {&shadow, &sky, &sprite}) glDeleteProgram(p->id);
+    for (Program* p : {&shadow, &sky, &skyWithSun, &sprite}) glDeleteProgram(p->id);
     for (auto& [_, p] : meshVariants) glDeleteProgram(p.id);
   }
   static void Release(GpuMesh& m) {
@@ -181,9 +186,10 @@ struct GlBackend::Impl {
     softDot = MakeTexture(n, n, dot.data(), true, false);
   }
 
-  void MakeShadowMap() {
-    glGenTextures(1, &shadowDepth);
-    glBindTexture(GL_TEXTURE_2D, shadowDepth);
+  static ShadowMap MakeShadowMap() {
+    ShadowMap m;
+    glGenTextures(1, &m.depth);
+    glBindTexture(GL_TEXTURE_2D, m.depth);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -192,13 +198,14 @@ struct GlBackend::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
+    glGenFramebuffers(1, &m.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.depth, 0);
     GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return m;
   }
 
   GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& m) {
@@ -329,7 +336,7 @@ struct GlBackend::Impl {
     if (outline) return kOutline | (frame->environment.fog ? kFog : 0);
     unsigned m = 0;
     if (d.kind == ShaderKind::Lit || d.kind == ShaderKind::Outline) m |= kLit;
-    if ((m & kLit) && shadowsThisView) m |= kShadows;
+    if ((m & kLit) && sampledShadow) m |= kShadows;
     if (d.texture) m |= kTextured;
     if (d.kind == ShaderKind::Beam && d.noise) m |= kNoise;
     if (frame->environment.fog) m |= kFog;
@@ -378,9 +385,17 @@ struct GlBackend::Impl {
   }
 
   // An orthographic box from the sun around the visible part of the scene.
-  void ShadowPass(const FrameScene& f, const CameraView& v) {
-    shadowsThisView = f.light.present && f.light.shadows && f.light.shadowStrength > 0;
-    if (!shadowsThisView) return;
+  void ShadowPass(const FrameScene& f, const CameraView& v, size_t viewIndex) {
+    sampledShadow = nullptr;
+    if (!f.light.present || !f.light.shadows || f.light.shadowStrength <= 0) return;
+    if (shadowMaps.size() <= viewIndex) shadowMaps.resize(viewIndex + 1);
+    auto& pair = shadowMaps[viewIndex];
+    ShadowMap& target = pair[frameNumber % 2];
+    const ShadowMap& previous = pair[(frameNumber + 1) % 2];
+    if (!target.fbo) target = MakeShadowMap();
+    // Only last frame's map is this scene's; an older one would show stale shadows.
+    if (previous.drawnInFrame && previous.drawnInFrame + 1 == frameNumber)
+      sampledShadow = &previous;
     float reach = std::min(f.environment.shadowDistance, v.farClip);
     float halfH = std::tan(v.fieldOfView * Mathf::Deg2Rad * 0.5f) * reach;
     float aspect = f.height > 0 ? static_cast<float>(f.width) / f.height : 1.0f;
@@ -398,7 +413,8 @@ struct GlBackend::Impl {
     Matrix4x4 view = rot;
     Matrix4x4 proj = Matrix4x4::Orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
                                              c.z - radius * 3, c.z + radius);
-    lightViewProjection = proj * view;
+    target.lightViewProjection = proj * view;
+    target.drawnInFrame = frameNumber;
 
     // Casters inside the light's box, drawn with coarse stand-ins of the primitives.
     shadowDraws.clear();
@@ -407,7 +423,7 @@ struct GlBackend::Impl {
       Vector3 at{d.model.at(0, 3), d.model.at(1, 3), d.model.at(2, 3)};
       if (Vector3::Distance(at, centre) > radius + BoundingRadius(d)) continue;
       MeshDraw s;
-      s.mesh = ShadowCasterMesh(d.mesh);
+      s.mesh = LowDetailMesh(d.mesh);
       s.model = d.model;
       shadowDraws.push_back(std::move(s));
     }
@@ -415,11 +431,15 @@ struct GlBackend::Impl {
     for (auto& d : shadowDraws) casters.push_back(&d);
     std::stable_sort(casters.begin(), casters.end(),
                      [](const MeshDraw* a, const MeshDraw* b) { return a->mesh < b->mesh; });
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);  // without it nothing is written to the map
+    glDepthFunc(GL_LEQUAL);
     glUseProgram(shadow.id);
-    glUniformMatrix4fv(shadow.U("uLightViewProjection"), 1, GL_FALSE, lightViewProjection.m.data());
+    glUniformMatrix4fv(shadow.U("uLightViewProjection"), 1, GL_FALSE,
+                       target.lightViewProjection.m.data());
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glEnable(GL_CULL_FACE);  // closed shapes: their back faces are enough for depth
@@ -432,24 +452,38 @@ struct GlBackend::Impl {
     glViewport(0, 0, f.width, f.height);
   }
 
+  // Whether the sun's glow can show in the view: within its glow radius of the
+  // frustum's widest angle from the view axis.
+  static bool SunInView(const FrameScene& f, const CameraView& v, Vector3 towardsSun) {
+    constexpr float kGlowDegrees = 9.5f;  // where s^400 falls under one 8-bit step
+    float aspect = f.height > 0 ? static_cast<float>(f.width) / f.height : 1.0f;
+    float halfHeight = std::tan(v.fieldOfView * Mathf::Deg2Rad * 0.5f);
+    float widest = std::atan(halfHeight * std::sqrt(1 + aspect * aspect)) * Mathf::Rad2Deg;
+    float off = std::acos(std::clamp(Vector3::Dot(towardsSun, v.forward), -1.0f, 1.0f));
+    return off * Mathf::Rad2Deg < widest + kGlowDegrees;
+  }
+
   void SkyPass(const FrameScene& f, const CameraView& v) {
-    glUseProgram(sky.id);
-    Matrix4x4 inv = (v.projection * v.view).Inverse();
-    glUniformMatrix4fv(sky.U("uInverseViewProjection"), 1, GL_FALSE, inv.m.data());
-    glUniform3f(sky.U("uCameraPosition"), v.position.x, v.position.y, v.position.z);
-    auto& e = f.environment;
-    glUniform3f(sky.U("uSkyTop"), e.skyTop.r, e.skyTop.g, e.skyTop.b);
-    glUniform3f(sky.U("uSkyHorizon"), e.skyHorizon.r, e.skyHorizon.g, e.skyHorizon.b);
-    glUniform3f(sky.U("uSkyGround"), e.skyGround.r, e.skyGround.g, e.skyGround.b);
+    constexpr int kColumns = 8, kRows = 24;
     Vector3 sun = -f.light.direction.normalized();
     float s = f.light.present ? f.light.intensity : 0.0f;
-    glUniform3f(sky.U("uSunDirection"), sun.x, sun.y, sun.z);
-    glUniform3f(sky.U("uSunColor"), f.light.color.r * s, f.light.color.g * s, f.light.color.b * s);
+    Program& p = s > 0 && SunInView(f, v, sun) ? skyWithSun : sky;
+    glUseProgram(p.id);
+    Matrix4x4 inv = (v.projection * v.view).Inverse();
+    glUniformMatrix4fv(p.U("uInverseViewProjection"), 1, GL_FALSE, inv.m.data());
+    glUniform3f(p.U("uCameraPosition"), v.position.x, v.position.y, v.position.z);
+    auto& e = f.environment;
+    glUniform3f(p.U("uSkyTop"), e.skyTop.r, e.skyTop.g, e.skyTop.b);
+    glUniform3f(p.U("uSkyHorizon"), e.skyHorizon.r, e.skyHorizon.g, e.skyHorizon.b);
+    glUniform3f(p.U("uSkyGround"), e.skyGround.r, e.skyGround.g, e.skyGround.b);
+    glUniform2i(p.U("uGrid"), kColumns, kRows);
+    glUniform3f(p.U("uSunDirection"), sun.x, sun.y, sun.z);
+    glUniform3f(p.U("uSunColor"), f.light.color.r * s, f.light.color.g * s, f.light.color.b * s);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 6 * kColumns * kRows);
     glDepthMask(GL_TRUE);
   }
 
@@ -457,12 +491,15 @@ struct GlBackend::Impl {
     const FrameScene& f = *frame;
     const CameraView& v = *view;
     glUniformMatrix4fv(p.U("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
-    glUniformMatrix4fv(p.U("uLightViewProjection"), 1, GL_FALSE, lightViewProjection.m.data());
     glUniform1i(p.U("uMainTexture"), 0);
     glUniform1i(p.U("uNoiseTexture"), 1);
     glUniform1i(p.U("uShadowMap"), 2);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, shadowDepth);
+    if (sampledShadow) {
+      glUniformMatrix4fv(p.U("uLightViewProjection"), 1, GL_FALSE,
+                         sampledShadow->lightViewProjection.m.data());
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, sampledShadow->depth);
+    }
     Vector3 d = f.light.direction.normalized();
     float k = f.light.present ? f.light.intensity : 0.0f;
     glUniform3f(p.U("uLightDirection"), d.x, d.y, d.z);
@@ -571,8 +608,8 @@ struct GlBackend::Impl {
     SetBlend(BlendMode::Opaque);
   }
 
-  void DrawView(const FrameScene& f, const CameraView& v) {
-    ShadowPass(f, v);
+  void DrawView(const FrameScene& f, const CameraView& v, size_t viewIndex) {
+    ShadowPass(f, v, viewIndex);
     GLbitfield clear = 0;
     if (v.clearColor) {
       glClearColor(v.background.r, v.background.g, v.background.b, 1);
@@ -607,6 +644,9 @@ Result<std::unique_ptr<GlBackend>> GlBackend::Create() {
     if (!id) return Error{id.error()};
     programs[i]->id = *id;
   }
+  auto sun = Link(sources[2], 1);
+  if (!sun) return Error{sun.error()};
+  s.skyWithSun.id = *sun;
   // The common looks up front, so the first frames do not stall on compiles.
   for (unsigned mask :
        {kLit, kLit | kShadows, kLit | kTextured, kLit | kTextured | kShadows, kOutline}) {
@@ -630,7 +670,6 @@ Result<std::unique_ptr<GlBackend>> GlBackend::Create() {
                         reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
   glBindVertexArray(0);
   s.MakeBuiltinTextures();
-  s.MakeShadowMap();
   return b;
 }
 
@@ -640,7 +679,8 @@ void GlBackend::Draw(const FrameScene& frame) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (auto& v : frame.views) impl_->DrawView(frame, v);
+  ++impl_->frameNumber;
+  for (size_t i = 0; i < frame.views.size(); ++i) impl_->DrawView(frame, frame.views[i], i);
   impl_->DropUnusedMeshes();
   impl_->DropDeadTextures();
   glBindVertexArray(0);

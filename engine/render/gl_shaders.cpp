@@ -5,7 +5,12 @@ namespace rf {
 namespace {
 
 // Instanced meshes: lit, unlit, outline hull and beam looks share one program.
+// Light is worked out per vertex and only the shadow per pixel: the software
+// rasteriser pays for every pixel, and the primitives are fine enough for it.
 const char* kMeshVertex = R"(
+#if defined(TEXTURED) || defined(NOISE)
+#define SAMPLED 1
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -19,16 +24,31 @@ layout(location = 9) in vec4 aEmissionGloss; // rgb emission, a gloss
 layout(location = 10) in vec4 aExtra;        // x receives shadows, y outline width (m)
 
 uniform mat4 uViewProjection;
+uniform vec3 uLightDirection;  // the way the light travels
+uniform vec3 uLightColor;      // colour times intensity
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPosition;
+uniform vec2 uFog;  // start, end (metres)
 
-out vec3 vWorldPosition;
-out vec3 vNormal;
+out vec3 vUnshadowed;  // ambient and emission
+out vec3 vShadowed;    // what the sun adds
+#ifdef SAMPLED
 out vec2 vUv;
+out vec3 vHighlight;   // added after the texture: it is not tinted by it
 flat out vec4 vColor;
-flat out vec4 vEmissionGloss;
-flat out float vReceivesShadows;
+flat out vec3 vEmission;
+#else
+flat out float vAlpha;
+#endif
+#ifdef FOG
+out float vFog;        // 0 clear .. 1 all fog
+#endif
 #ifdef SHADOWS
 uniform mat4 uLightViewProjection;
-out vec4 vLightSpace;
+uniform float uShadowStrength;
+out vec3 vLightSpace;  // shadow-map coordinates, 0..1
+flat out float vShadowAmount;
 #endif
 
 void main() {
@@ -36,19 +56,45 @@ void main() {
   // The inverse transpose of rotation times scale is the rotation times 1 / scale.
   mat3 m = mat3(model);
   vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  vec3 normal = normalize(m * (aNormal / max(scale2, vec3(1e-12))));
+  vec3 n = normalize(m * (aNormal / max(scale2, vec3(1e-12))));
   vec4 world = model * vec4(aPosition, 1.0);
 #ifdef OUTLINE
-  world.xyz += normal * aExtra.y;  // the hull around an outlined mesh
+  world.xyz += n * aExtra.y;  // the hull around an outlined mesh
 #endif
-  vWorldPosition = world.xyz;
-  vNormal = normal;
+  vec3 ambient = vec3(1.0);
+  vec3 diffuse = vec3(0.0);
+  vec3 highlight = vec3(0.0);
+  vec3 emission = vec3(0.0);
+#ifdef LIT
+  vec3 toLight = -uLightDirection;
+  vec3 toEye = normalize(uCameraPosition - world.xyz);
+  float facing = dot(n, toLight);
+  float gloss = aEmissionGloss.a;
+  float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 8.0 + 88.0 * gloss);
+  diffuse = uLightColor * max(facing, 0.0);
+  highlight = uLightColor * (specular * gloss * 0.6 * step(0.0, facing));
+  emission = aEmissionGloss.rgb;
+  ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+#endif
+#ifdef SAMPLED
   vUv = aUv * aUvTransform.xy + aUvTransform.zw;
   vColor = aColor;
-  vEmissionGloss = aEmissionGloss;
-  vReceivesShadows = aExtra.x;
+  vUnshadowed = ambient;
+  vShadowed = diffuse;
+  vHighlight = highlight;
+  vEmission = emission;
+#else
+  vUnshadowed = aColor.rgb * ambient + emission;
+  vShadowed = aColor.rgb * diffuse + highlight;
+  vAlpha = aColor.a;
+#endif
+#ifdef FOG
+  float d = distance(uCameraPosition, world.xyz);
+  vFog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+#endif
 #ifdef SHADOWS
-  vLightSpace = uLightViewProjection * world;
+  vLightSpace = (uLightViewProjection * world).xyz * 0.5 + 0.5;  // orthographic: w is 1
+  vShadowAmount = uShadowStrength * aExtra.x;
 #endif
   gl_Position = uViewProjection * world;
 }
@@ -57,42 +103,52 @@ void main() {
 // Built with a subset of LIT, TEXTURED, SHADOWS, FOG, NOISE and OUTLINE defined: the
 // software rasteriser runs both sides of a branch, so options are compiled in.
 const char* kMeshFragment = R"(
-in vec3 vWorldPosition;
-in vec3 vNormal;
+#if defined(TEXTURED) || defined(NOISE)
+#define SAMPLED 1
+#endif
+in vec3 vUnshadowed;
+in vec3 vShadowed;
+#ifdef SAMPLED
 in vec2 vUv;
+in vec3 vHighlight;
 flat in vec4 vColor;
-flat in vec4 vEmissionGloss;
-flat in float vReceivesShadows;
+flat in vec3 vEmission;
+#else
+flat in float vAlpha;
+#endif
+#ifdef FOG
+in float vFog;
+#endif
 #ifdef SHADOWS
-in vec4 vLightSpace;
+in vec3 vLightSpace;
+flat in float vShadowAmount;
 #endif
 
 uniform sampler2D uMainTexture;
 uniform sampler2D uNoiseTexture;
 uniform vec4 uNoiseTransform;  // the noise's scale and offset over the main texture's coordinates
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uLightDirection;  // the way the light travels
-uniform vec3 uLightColor;      // colour times intensity
-uniform float uShadowStrength;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform vec2 uFog;  // start, end (metres)
 
 layout(location = 0) out vec4 fragColor;
 
 #ifdef SHADOWS
 // One hardware-filtered tap: the depth compare of the four nearest texels, blended.
 float Shadow() {
-  vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+  vec3 p = vLightSpace;
   float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
   float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
-  return mix(1.0, lit, uShadowStrength * vReceivesShadows * inside);
+  return mix(1.0, lit, vShadowAmount * inside);
 }
 #endif
 
 void main() {
+#ifdef SHADOWS
+  float shadow = Shadow();
+#else
+  float shadow = 1.0;
+#endif
+#ifdef SAMPLED
   vec4 albedo = vColor;
 #ifdef TEXTURED
   albedo *= texture(uMainTexture, vUv);
@@ -100,30 +156,16 @@ void main() {
 #ifdef NOISE
   albedo *= texture(uNoiseTexture, vUv * uNoiseTransform.xy + uNoiseTransform.zw);
 #endif
-  vec3 color = albedo.rgb;
-#ifdef LIT
-  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-  vec3 toLight = -uLightDirection;
-  vec3 toEye = normalize(uCameraPosition - vWorldPosition);
-#ifdef SHADOWS
-  float shadow = Shadow();
+  vec3 color = albedo.rgb * (vUnshadowed + vShadowed * shadow) + vHighlight * shadow + vEmission;
+  float alpha = albedo.a;
 #else
-  float shadow = 1.0;
-#endif
-  float facing = dot(n, toLight);
-  float diffuse = max(facing, 0.0) * shadow;
-  float gloss = vEmissionGloss.a;
-  float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 8.0 + 88.0 * gloss) *
-                   gloss * 0.6 * step(0.0, facing) * shadow;
-  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  color = albedo.rgb * (ambient + uLightColor * diffuse) + uLightColor * specular +
-          vEmissionGloss.rgb;
+  vec3 color = vUnshadowed + vShadowed * shadow;
+  float alpha = vAlpha;
 #endif
 #ifdef FOG
-  float d = distance(uCameraPosition, vWorldPosition);
-  color = mix(color, uFogColor, clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0));
+  color = mix(color, uFogColor, vFog);
 #endif
-  fragColor = vec4(color, albedo.a);
+  fragColor = vec4(color, alpha);
 }
 )";
 
@@ -144,33 +186,55 @@ const char* kShadowFragment = R"(
 void main() {}  // depth only
 )";
 
-// A full-screen triangle; the gradient follows the view ray's height.
+// A grid over the screen; the gradient follows the view ray's height and is
+// worked out at the grid's corners, so the pixels only blend two colours. The
+// sun's glow needs every pixel, so SUN is built in only while it is in view.
 const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform ivec2 uGrid;  // columns, rows
+out vec3 vColor;
+#ifdef SUN
 out vec3 vDirection;
+#endif
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  const vec2 corners[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0),
+                                  vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 1.0));
+  int cell = gl_VertexID / 6;
+  vec2 at = (vec2(float(cell % uGrid.x), float(cell / uGrid.x)) + corners[gl_VertexID % 6]) /
+            vec2(uGrid);
+  vec2 p = at * 2.0 - 1.0;
   vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
-  vDirection = far.xyz / far.w - uCameraPosition;
+  vec3 d = normalize(far.xyz / far.w - uCameraPosition);
+  vColor = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(d.y, 0.6))
+                      : mix(uSkyHorizon, uSkyGround, pow(-d.y, 0.4));
+#ifdef SUN
+  vDirection = d;
+#endif
   gl_Position = vec4(p, 0.999999, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
+in vec3 vColor;
+#ifdef SUN
 in vec3 vDirection;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-uniform vec3 uSkyGround;
 uniform vec3 uSunDirection;  // towards the sun
 uniform vec3 uSunColor;
+#endif
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec3 d = normalize(vDirection);
-  vec3 sky = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(d.y, 0.6))
-                        : mix(uSkyHorizon, uSkyGround, pow(-d.y, 0.4));
-  float sun = pow(max(dot(d, uSunDirection), 0.0), 400.0);
-  fragColor = vec4(sky + uSunColor * sun, 1.0);
+  vec3 color = vColor;
+#ifdef SUN
+  float s = max(dot(normalize(vDirection), uSunDirection), 0.0);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+  float s32 = s16 * s16, s64 = s32 * s32, s128 = s64 * s64, s256 = s128 * s128;
+  color += uSunColor * (s256 * s128 * s16);  // s^400: a small hot disc
+#endif
+  fragColor = vec4(color, 1.0);
 }
 )";
 
@@ -206,7 +270,7 @@ const std::vector<ShaderProgramSource>& RendererShaders() {
        kMeshFragment,
        {"LIT", "TEXTURED", "SHADOWS", "FOG", "NOISE", "OUTLINE"}},
       {"shadow", kShadowVertex, kShadowFragment, {}},
-      {"sky", kSkyVertex, kSkyFragment, {}},
+      {"sky", kSkyVertex, kSkyFragment, {"SUN"}},
       {"sprite", kSpriteVertex, kSpriteFragment, {}},
   };
   return all;

@@ -159,9 +159,9 @@ std::shared_ptr<const Mesh> PrimitiveMesh(PrimitiveType type) {
   return meshes[static_cast<size_t>(type)];
 }
 
-std::shared_ptr<const Mesh> ShadowCasterMesh(const std::shared_ptr<const Mesh>& mesh) {
-  static const std::shared_ptr<const Mesh> coarse[3] = {Sphere(0.5f, 0, 8, 6),
-                                                        Sphere(0.5f, 0.5f, 8, 6), Cylinder(8)};
+std::shared_ptr<const Mesh> LowDetailMesh(const std::shared_ptr<const Mesh>& mesh) {
+  static const std::shared_ptr<const Mesh> coarse[3] = {Sphere(0.5f, 0, 10, 6),
+                                                        Sphere(0.5f, 0.5f, 10, 6), Cylinder(10)};
   const PrimitiveType kinds[3] = {PrimitiveType::Sphere, PrimitiveType::Capsule,
                                   PrimitiveType::Cylinder};
   for (int i = 0; i < 3; ++i)

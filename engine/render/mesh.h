@@ -26,8 +26,9 @@ enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
 
 // Shared and never changed after creation.
 std::shared_ptr<const Mesh> PrimitiveMesh(PrimitiveType type);
-// A coarser stand-in for shadow casting: a primitive's low-detail twin, or the mesh itself.
-std::shared_ptr<const Mesh> ShadowCasterMesh(const std::shared_ptr<const Mesh>& mesh);
+// A primitive's low-detail twin (for shadow casting and for draws a few pixels
+// across), or the mesh itself when it has none.
+std::shared_ptr<const Mesh> LowDetailMesh(const std::shared_ptr<const Mesh>& mesh);
 // The convex hull of at least four points that are not all in one plane; flat shaded.
 Result<std::shared_ptr<const Mesh>> ConvexHullMesh(const std::vector<Vector3>& points);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/camera.h"
+#include "engine/render/detail_level.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/lighting.h"
 #include "engine/render/line_renderer.h"
@@ -278,6 +279,7 @@ FrameScene RenderSystem::BuildFrame() const {
     v.clearColor = cam.clearFlags != CameraClearFlags::Depth;
     v.background = cam.backgroundColor;
     v.meshes = ci + 1 == cameras.size() ? std::move(meshes) : meshes;
+    UseLowDetailWhenSmall(v, f.height);
     Vector3 right = cam.transform().right(), up = cam.transform().up();
     for (LineRenderer* l : lines)
       if (l->enabled()) AddLine(*l, v, v.sprites);

@@ -133,6 +133,33 @@ TEST_F(Screenshot, SwappingTheSkinsMaterialsTurnsItGrey) {
   EXPECT_NEAR(after.b, 128, 3);
 }
 
+// Shadows trail by a frame (a view reads the map drawn the frame before), so the
+// first frame has none and the second has the cube's.
+TEST_F(Screenshot, ACubeShadowsTheGroundFromTheSecondFrame) {
+  Light& sun = *engine_->FindObjectsOfType<Light>()[0];
+  sun.shadows = LightShadows::Soft;
+  sun.transform().setEulerAngles({45, 90, 0});  // down and towards +x
+  camera_->transform().setPosition({0, 6, -6});
+  camera_->transform().setEulerAngles({45, 0, 0});
+  Material grey("Standard");
+  grey.setColor({0.6f, 0.6f, 0.6f, 1});
+  CreatePrimitive(*engine_, PrimitiveType::Plane)
+      .GetComponent<MeshRenderer>()
+      ->setSharedMaterial(&grey);
+  Cube({0, 1.5f, 0}, grey);  // its shadow's middle lies 1.5 m along +x
+  auto brightness = [&](const PixelImage& img, Vector3 world) {
+    Vector3 s = camera_->WorldToScreenPoint(world);
+    Rgb p = At(img, static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
+    return p.r + p.g + p.b;
+  };
+  const Vector3 shadowed{1.5f, 0, 0}, open{-1.5f, 0, 0};
+  PixelImage first = Frame();
+  EXPECT_NEAR(brightness(first, shadowed), brightness(first, open), 6);
+  PixelImage second = Frame();
+  EXPECT_LT(brightness(second, shadowed), brightness(second, open) * 0.7);
+  EXPECT_NEAR(brightness(second, open), brightness(first, open), 6);
+}
+
 TEST_F(Screenshot, HudDrawsOverTheScene) {
   camera_->clearFlags = CameraClearFlags::SolidColor;
   camera_->backgroundColor = Color::black();
