@@ -7,7 +7,7 @@
 namespace rf {
 
 // Draws narrower than this on screen get the low-detail twin (pixels).
-constexpr float kLowDetailBelowPixels = 64;
+constexpr float kLowDetailBelowPixels = 96;
 
 // Metres from the draw's origin that hold all of its mesh.
 float BoundingRadius(const MeshDraw& d);

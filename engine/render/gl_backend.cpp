@@ -381,6 +381,9 @@ struct GlBackend::Impl {
       PointInstances(g.start);
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                               static_cast<GLsizei>(g.count));
+      // The software rasteriser starts on what it has been given while the
+      // next group is set up, instead of waiting for the whole frame.
+      if (shading) glFlush();
     }
   }
 

@@ -160,8 +160,8 @@ std::shared_ptr<const Mesh> PrimitiveMesh(PrimitiveType type) {
 }
 
 std::shared_ptr<const Mesh> LowDetailMesh(const std::shared_ptr<const Mesh>& mesh) {
-  static const std::shared_ptr<const Mesh> coarse[3] = {Sphere(0.5f, 0, 10, 6),
-                                                        Sphere(0.5f, 0.5f, 10, 6), Cylinder(10)};
+  static const std::shared_ptr<const Mesh> coarse[3] = {Sphere(0.5f, 0, 8, 4),
+                                                        Sphere(0.5f, 0.5f, 8, 4), Cylinder(8)};
   const PrimitiveType kinds[3] = {PrimitiveType::Sphere, PrimitiveType::Capsule,
                                   PrimitiveType::Cylinder};
   for (int i = 0; i < 3; ++i)
