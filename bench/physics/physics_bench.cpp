@@ -1,10 +1,13 @@
-// One physics step of a level-sized scene (one ragdoll, 30 props) and of 20
-// ragdolls, through ragfling's layer and through bare Bullet with the same
-// bodies, shapes and joints. The pairs compare by name: _Ragfling / _RawBullet.
+// One physics step of a level-sized scene (one ragdoll, 30 props), of one
+// ragdoll alone and of 20 ragdolls, through ragfling's layer and through bare
+// Bullet with the same bodies, shapes and joints. The pairs compare by name:
+// _Ragfling / _RawBullet.
 //
 // So that both worlds go the same way, the ragdolls stand, then lose their pins
 // and lie where they fall, kept awake; the muscle drives stay on in both (ours
-// retargets them every step, the copy keeps them as they were). Props sleep in both.
+// retargets them every step, the copy keeps them as they were). Props sleep in both;
+// the copy's sleeping props have no resting contacts, as Bullet makes none between
+// sleeping bodies (measured: about 0.4 us of its level step).
 #include <benchmark/benchmark.h>
 
 #include "bench/physics/bullet_clone.h"
@@ -79,6 +82,12 @@ void BuildLevel(Engine& e) {
   Settle(e);
 }
 
+void BuildSolo(Engine& e) {
+  Ground(e);
+  Ragdolls(e, 1);
+  Settle(e);
+}
+
 void BuildCrowd(Engine& e) {
   Ground(e);
   Ragdolls(e, 20);
@@ -107,11 +116,15 @@ void RawBullet(benchmark::State& state) {
 
 void BM_LevelStep_Ragfling(benchmark::State& s) { Ragfling<BuildLevel>(s); }
 void BM_LevelStep_RawBullet(benchmark::State& s) { RawBullet<BuildLevel>(s); }
+void BM_RagdollStep_Ragfling(benchmark::State& s) { Ragfling<BuildSolo>(s); }
+void BM_RagdollStep_RawBullet(benchmark::State& s) { RawBullet<BuildSolo>(s); }
 void BM_Ragdolls20_Ragfling(benchmark::State& s) { Ragfling<BuildCrowd>(s); }
 void BM_Ragdolls20_RawBullet(benchmark::State& s) { RawBullet<BuildCrowd>(s); }
 
 BENCHMARK(BM_LevelStep_Ragfling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelStep_RawBullet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RagdollStep_Ragfling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RagdollStep_RawBullet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ragdolls20_Ragfling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ragdolls20_RawBullet)->Unit(benchmark::kMicrosecond);
 

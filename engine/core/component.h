@@ -70,8 +70,15 @@ class Behaviour : public Component {
   void StopCoroutine(Coroutine c);
   void StopAllCoroutines();
 
+ protected:
+  // For behaviours that use none of FixedUpdate, Update, LateUpdate and OnGUI
+  // (colliders, bodies, joints): the frame loop passes them by without a call.
+  // Call it in the constructor; a class that overrides one of those must not.
+  void SkipFrameCallbacks() { frameCallbacks_ = false; }
+
  private:
   friend class Engine;
+  bool frameCallbacks_ = true;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -137,7 +137,8 @@ void Engine::RunFrame(double realDelta) {
     t.inFixedStep = true;
     size_t n = impl_->behaviours.size();
     for (size_t i = 0; i < n; ++i)
-      if (Behaviour* b = impl_->behaviours[i]; b && b->started_ && b->isActiveAndEnabled())
+      if (Behaviour* b = impl_->behaviours[i];
+          b && b->frameCallbacks_ && b->started_ && b->isActiveAndEnabled())
         b->FixedUpdate();
     for (auto& s : systems_) s->FixedStep(t.fixedDeltaTime);
     routines_->ResumeFixed();
@@ -148,7 +149,8 @@ void Engine::RunFrame(double realDelta) {
   RunStarts();
   size_t n = impl_->behaviours.size();
   for (size_t i = 0; i < n; ++i)
-    if (Behaviour* b = impl_->behaviours[i]; b && b->started_ && b->isActiveAndEnabled())
+    if (Behaviour* b = impl_->behaviours[i];
+        b && b->frameCallbacks_ && b->started_ && b->isActiveAndEnabled())
       b->Update();
 
   routines_->ResumeFrame();
@@ -185,7 +187,8 @@ void Engine::RunFrame(double realDelta) {
   for (auto& s : systems_) s->AfterUpdate();
   n = impl_->behaviours.size();
   for (size_t i = 0; i < n; ++i)
-    if (Behaviour* b = impl_->behaviours[i]; b && b->started_ && b->isActiveAndEnabled())
+    if (Behaviour* b = impl_->behaviours[i];
+        b && b->frameCallbacks_ && b->started_ && b->isActiveAndEnabled())
       b->LateUpdate();
 
   ApplySceneLoad();
@@ -193,7 +196,8 @@ void Engine::RunFrame(double realDelta) {
   for (auto& s : systems_) s->Render();
   n = impl_->behaviours.size();
   for (size_t i = 0; i < n; ++i)
-    if (Behaviour* b = impl_->behaviours[i]; b && b->isActiveAndEnabled()) b->OnGUI();
+    if (Behaviour* b = impl_->behaviours[i]; b && b->frameCallbacks_ && b->isActiveAndEnabled())
+      b->OnGUI();
   routines_->ResumeEndOfFrame();
   for (auto& s : systems_) s->EndFrame();
 

@@ -8,10 +8,6 @@ namespace rf {
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::tag() const { return gameObject_->tag; }
 
-void Transform::setLocalPosition(Vector3 p) { localPosition_ = p; }
-void Transform::setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
-void Transform::setLocalScale(Vector3 s) { localScale_ = s; }
-
 Vector3 Transform::TransformPoint(Vector3 p) const {
   Vector3 inParent = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
   return parent_ ? parent_->TransformPoint(inParent) : inParent;

@@ -14,9 +14,10 @@ class Transform final : public Component {
   Vector3 localPosition() const { return localPosition_; }
   Quaternion localRotation() const { return localRotation_; }
   Vector3 localScale() const { return localScale_; }
-  void setLocalPosition(Vector3 p);
-  void setLocalRotation(Quaternion q);
-  void setLocalScale(Vector3 s);
+  // Inline: the physics write-back and the puppet's mapping set these for every part each step.
+  void setLocalPosition(Vector3 p) { localPosition_ = p; }
+  void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+  void setLocalScale(Vector3 s) { localScale_ = s; }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vector3 e) { setLocalRotation(Quaternion::Euler(e)); }
 

@@ -21,6 +21,7 @@ struct ColliderSlot;
 
 class Collider : public Behaviour {
  public:
+  Collider() { SkipFrameCallbacks(); }  // the physics world drives it
   ~Collider() override;
 
   bool isTrigger() const { return isTrigger_; }

@@ -3,6 +3,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/checked_property.h"
@@ -31,25 +33,50 @@ constexpr float kLimitWatchMargin = 0.15f;
 // Fastest a drive moves its joint when its damper is 0 (rad/s or m/s).
 constexpr float kFastestDrive = 50;
 
+// The motor fields of one degree of freedom, written in place: the setters
+// of a 6-DOF joint are calls into Bullet that only store these.
+struct MotorFields {
+  bool& spring;
+  bool& motor;
+  bool& servo;
+  float& targetVelocity;
+  float& maxForce;
+};
+
+MotorFields MotorOf(btGeneric6DofSpring2Constraint& c, int dof) {
+  if (dof >= 3) {
+    btRotationalLimitMotor2& m = *c.getRotationalLimitMotor(dof - 3);
+    return {m.m_enableSpring, m.m_enableMotor, m.m_servoMotor, m.m_targetVelocity,
+            m.m_maxMotorForce};
+  }
+  btTranslationalLimitMotor2& m = *c.getTranslationalLimitMotor();
+  return {m.m_enableSpring[dof], m.m_enableMotor[dof], m.m_servoMotor[dof], m.m_targetVelocity[dof],
+          m.m_maxMotorForce[dof]};
+}
+
 // A spring-damper drive as a servo motor the solver handles implicitly: it may
 // push with up to spring x error and moves the joint at most spring / damper x
 // error fast. Held still, it gives the spring's force; free, it closes the gap
 // with the time constant damper / spring. Stable whatever the stiffness, unlike
 // an explicit spring on a joint that carries a whole limb.
 void SetDrive(btGeneric6DofSpring2Constraint& c, int dof, const JointDrive& d, float target,
-              float current) {
+              float current, ConfigurableJoint::ServoTarget& given) {
   bool on = d.positionSpring > 0;
-  c.enableSpring(dof, false);
-  c.enableMotor(dof, on);
+  MotorFields m = MotorOf(c, dof);
+  m.spring = false;
+  m.motor = on;
   if (!on) return;
   float error = std::fabs(target - current);
   float speed = d.positionDamper > 0
                     ? std::min(d.positionSpring / d.positionDamper * error, kFastestDrive)
                     : kFastestDrive;
-  c.setServo(dof, true);
-  c.setServoTarget(dof, target);
-  c.setTargetVelocity(dof, speed);
-  c.setMaxMotorForce(dof, d.positionSpring * error);
+  m.servo = true;
+  if (!given.known || std::bit_cast<uint32_t>(given.value) != std::bit_cast<uint32_t>(target)) {
+    c.setServoTarget(dof, target);  // Bullet wraps angles into -pi..pi
+    given = {true, target};
+  }
+  m.targetVelocity = speed;
+  m.maxForce = d.positionSpring * error;
 }
 
 }  // namespace
@@ -125,7 +152,10 @@ Quaternion ConfigurableJoint::AxesRotation() const {
 void ConfigurableJoint::ApplyLimits(btTypedConstraint& c) {
   auto& six = Six(c);
   auto range = [&](int dof, float lo, float hi, float bounce) {
-    if (dof >= 3) angularRange_[dof - 3][0] = lo, angularRange_[dof - 3][1] = hi;
+    if (dof >= 3) {
+      angularRange_[dof - 3][0] = lo, angularRange_[dof - 3][1] = hi;
+      angularLimitOff_[dof - 3] = false;
+    }
     switch (motion_[dof]) {
       case ConfigurableJointMotion::Locked:
         six.setLimit(dof, 0, 0);
@@ -164,6 +194,8 @@ void ConfigurableJoint::WatchAngularLimits(btTypedConstraint& c) {
     float angle = six.getAngle(i);
     float reach = std::fabs(relative.dot(six.getAxis(i))) * dt + kLimitWatchMargin;
     bool far = angle - lo > reach && hi - angle > reach;
+    if (far == angularLimitOff_[i]) continue;  // the constraint has it so already
+    angularLimitOff_[i] = far;
     if (far)
       six.setLimit(3 + i, 1, -1);
     else
@@ -178,6 +210,7 @@ std::unique_ptr<btTypedConstraint> ConfigurableJoint::CreateConstraint(
                                                             frameSelf, RO_XYZ);
   ApplyLimits(*c);
   limitsDirty_ = false;
+  for (auto& t : servoTargets_) t = {};
   UpdateConstraint(*c);
   return c;
 }
@@ -199,12 +232,16 @@ void ConfigurableJoint::UpdateConstraint(btTypedConstraint& c) {
   // steer drives and limits: this step's motion is what the margins allow for.
   WatchAngularLimits(six);
   bool slerp = driveMode_ == RotationDriveMode::Slerp;
-  SetDrive(six, 3, slerp ? slerpDrive_ : angularXDrive_, euler.x(), six.getAngle(0));
-  SetDrive(six, 4, slerp ? slerpDrive_ : angularYZDrive_, euler.y(), six.getAngle(1));
-  SetDrive(six, 5, slerp ? slerpDrive_ : angularYZDrive_, euler.z(), six.getAngle(2));
+  SetDrive(six, 3, slerp ? slerpDrive_ : angularXDrive_, euler.x(), six.getAngle(0),
+           servoTargets_[3]);
+  SetDrive(six, 4, slerp ? slerpDrive_ : angularYZDrive_, euler.y(), six.getAngle(1),
+           servoTargets_[4]);
+  SetDrive(six, 5, slerp ? slerpDrive_ : angularYZDrive_, euler.z(), six.getAngle(2),
+           servoTargets_[5]);
   for (int i = 0; i < 3; ++i)
     if (linearDrive_[i].positionSpring > 0 || linearDriveOn_[i]) {
-      SetDrive(six, i, linearDrive_[i], (&targetPosition_.x)[i], six.getRelativePivotPosition(i));
+      SetDrive(six, i, linearDrive_[i], (&targetPosition_.x)[i], six.getRelativePivotPosition(i),
+               servoTargets_[i]);
       linearDriveOn_[i] = linearDrive_[i].positionSpring > 0;
     }
 }

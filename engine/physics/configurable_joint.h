@@ -66,6 +66,13 @@ class ConfigurableJoint : public Joint {
                                                       const btTransform& frameSelf) override;
   void UpdateConstraint(btTypedConstraint& c) override;
 
+  // What a degree of freedom's servo target was last set to on the live
+  // constraint (only this joint sets it): the same target needs no new call.
+  struct ServoTarget {
+    bool known = false;
+    float value = 0;
+  };
+
  private:
   void SetMotion(int dof, ConfigurableJointMotion m);
   void ApplyLimits(btTypedConstraint& c);
@@ -80,12 +87,14 @@ class ConfigurableJoint : public Joint {
       ConfigurableJointMotion::Free, ConfigurableJointMotion::Free, ConfigurableJointMotion::Free};
   bool limitsDirty_ = true;
   float angularRange_[3][2] = {};  // Bullet's low and high angle per angular axis, radians
+  bool angularLimitOff_[3] = {};   // a limited axis far from its ends, switched off in Bullet
   SoftJointLimit linearLimit_;
   SoftJointLimit lowAngularX_, highAngularX_, angularY_, angularZ_;
   RotationDriveMode driveMode_ = RotationDriveMode::XYAndZ;
   JointDrive angularXDrive_, angularYZDrive_, slerpDrive_;
   JointDrive linearDrive_[3];
   bool linearDriveOn_[3] = {true, true, true};  // as last given to the constraint
+  ServoTarget servoTargets_[6];                 // by degree of freedom
   Quaternion targetRotation_;
   Quaternion eulerOf_{0, 0, 0, 0};  // the target whose Bullet angles targetEuler_ holds
   Vector3 targetEuler_;

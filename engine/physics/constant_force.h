@@ -12,6 +12,7 @@ class PhysicsWorld;
 
 class ConstantForce : public Behaviour {
  public:
+  ConstantForce() { SkipFrameCallbacks(); }  // the physics world drives it
   ~ConstantForce() override;
 
   Vector3 force() const { return force_; }  // N, world

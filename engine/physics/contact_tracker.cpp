@@ -6,6 +6,9 @@
 namespace rf {
 
 ContactTracker::Changes ContactTracker::Update(std::vector<PairKey>& touching) {
+  if (lastGivenValid_ && touching == lastGiven_) return {};
+  lastGiven_ = touching;
+  lastGivenValid_ = true;
   std::sort(touching.begin(), touching.end());
   touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
   Changes c;
@@ -15,11 +18,14 @@ ContactTracker::Changes ContactTracker::Update(std::vector<PairKey>& touching) {
   std::set_difference(current_.begin(), current_.end(), touching.begin(), touching.end(),
                       std::back_inserter(c.ended));
   current_.assign(touching.begin(), touching.end());
+  ++version_;
   return c;
 }
 
 void ContactTracker::Forget(uint64_t seq) {
   std::erase_if(current_, [seq](const PairKey& k) { return k.a == seq || k.b == seq; });
+  lastGivenValid_ = false;
+  ++version_;
 }
 
 bool ContactTracker::Touching(PairKey k) const {

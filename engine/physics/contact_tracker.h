@@ -20,15 +20,23 @@ class ContactTracker {
     std::vector<PairKey> began;  // sorted
     std::vector<PairKey> ended;  // sorted
   };
-  // The pairs touching in this step, in any order, duplicates allowed (sorted in place).
+  // The pairs touching in this step, in any order, duplicates allowed (the list
+  // may be left sorted).
   Changes Update(std::vector<PairKey>& touching);
   // A collider left the world: its pairs end without an exit.
   void Forget(uint64_t seq);
   bool Touching(PairKey k) const;
   const std::vector<PairKey>& current() const { return current_; }
+  // Moves on whenever the touching pairs change.
+  uint64_t version() const { return version_; }
 
  private:
   std::vector<PairKey> current_;  // sorted, unique
+  // The last list given to Update as it came, while current_ is what it made:
+  // resting contacts give the same list in the same order step after step.
+  std::vector<PairKey> lastGiven_;
+  bool lastGivenValid_ = false;
+  uint64_t version_ = 0;
 };
 
 }  // namespace rf

@@ -26,6 +26,7 @@ struct JointSlot;
 
 class Joint : public Behaviour {
  public:
+  Joint() { SkipFrameCallbacks(); }  // the physics world drives it
   static constexpr float kUnbreakable = std::numeric_limits<float>::infinity();
   ~Joint() override;
 

@@ -102,6 +102,12 @@ PhysicsWorld::Impl::~Impl() {
   for (auto& b : bodies) RemoveBodyFromWorld(*b);
 }
 
+std::vector<StepListener*> PhysicsWorld::Impl::TakeListeners() {
+  std::vector<StepListener*> out = std::move(listenerScratch);
+  out.assign(listeners.begin(), listeners.end());
+  return out;
+}
+
 bool PhysicsWorld::Impl::Ignored(const Collider& a, const Collider& b) const {
   if (ignored.empty()) return false;
   uint64_t x = a.instanceId(), y = b.instanceId();
@@ -109,6 +115,7 @@ bool PhysicsWorld::Impl::Ignored(const Collider& a, const Collider& b) const {
 }
 
 void PhysicsWorld::Impl::ForgetPairs(btCollisionObject* obj) {
+  PairsChanged();
   if (obj && obj->getBroadphaseHandle())
     world->getPairCache()->cleanProxyFromPairs(obj->getBroadphaseHandle(), dispatcher.get());
 }
@@ -193,8 +200,9 @@ void PhysicsWorld::AddStepListener(StepListener& l) {
 void PhysicsWorld::RemoveStepListener(StepListener& l) { std::erase(impl_->listeners, &l); }
 
 void PhysicsWorld::BeginFrame() {
-  auto listeners = impl_->listeners;
+  std::vector<StepListener*> listeners = impl_->TakeListeners();
   for (StepListener* l : listeners) l->OnFrameBegin();
+  impl_->listenerScratch = std::move(listeners);
 }
 
 void PhysicsWorld::Sync() {
@@ -225,6 +233,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
 void PhysicsWorld::RemoveCollider(Collider& c) {
   if (c.world_ != this) return;
   ColliderSlot* slot = c.slot_;
+  impl_->PairsChanged();
+  impl_->objectCollidersDirty = true;
   impl_->collisionPairs.Forget(slot->seq);
   impl_->triggerPairs.Forget(slot->seq);
   impl_->RemoveColliderObject(*slot);
@@ -255,10 +265,13 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   if (rb.world_ == this) return;
   auto slot = std::make_unique<BodySlot>();
   slot->rb = &rb;
+  slot->transform = &rb.transform();
   slot->seq = impl_->nextSeq++;
   slot->com.setIdentity();
+  slot->comInverse.setIdentity();
   rb.world_ = this;
   rb.slot_ = slot.get();
+  if (rb.pending_.any) impl_->pendingForces = true;  // added while it was outside
   impl_->bodies.push_back(std::move(slot));
   impl_->topologyDirty = true;
 }
@@ -266,6 +279,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   if (rb.world_ != this) return;
   BodySlot* slot = rb.slot_;
+  impl_->PairsChanged();
   if (slot->body) {
     rb.velocity_ = bt::FromBt(slot->body->getLinearVelocity());
     rb.angularVelocity_ = bt::FromBt(slot->body->getAngularVelocity());
@@ -297,6 +311,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 
 void PhysicsWorld::BodyChanged(Rigidbody& rb) {
   if (rb.world_ != this) return;
+  impl_->PairsChanged();  // its kinematic flag may have changed
   rb.slot_->dirty = true;
   impl_->topologyDirty = true;
 }
@@ -306,6 +321,8 @@ void PhysicsWorld::BodyStateChanged(Rigidbody& rb) {
   impl_->ApplyBodyState(*rb.slot_);
   rb.slot_->body->activate(true);
 }
+
+void PhysicsWorld::ForcesAdded() { impl_->pendingForces = true; }
 
 void PhysicsWorld::Teleport(Rigidbody& rb) {
   if (rb.world_ != this || !rb.slot_->body) return;

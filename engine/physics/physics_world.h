@@ -91,6 +91,7 @@ class PhysicsWorld : public EngineSystem {
   void BodyChanged(Rigidbody& rb);       // mass, kinematic, centre of mass: rebuild
   void BodyStateChanged(Rigidbody& rb);  // drag, gravity, freezes: refresh in place
   void Teleport(Rigidbody& rb);          // its transform was set: move the body there now
+  void ForcesAdded();                    // some body has forces for the next step
   void AddJoint(Joint& j);
   void RemoveJoint(Joint& j);
   void JointChanged(Joint& j);

@@ -232,7 +232,7 @@ void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
       pending_.velocityChange += f;
       break;
   }
-  pending_.any = true;
+  MarkPending();
 }
 
 void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) {
@@ -255,7 +255,7 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
       pending_.angularVelocityChange += t;
       break;
   }
-  pending_.any = true;
+  MarkPending();
 }
 
 void Rigidbody::AddRelativeTorque(Vector3 t, ForceMode mode) {
@@ -315,6 +315,11 @@ void Rigidbody::OnEnable() {
 void Rigidbody::OnDisable() {
   pending_ = Pending();
   if (world_) world_->RemoveBody(*this);
+}
+
+void Rigidbody::MarkPending() {
+  pending_.any = true;
+  if (world_) world_->ForcesAdded();
 }
 
 void Rigidbody::Changed() {

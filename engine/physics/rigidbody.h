@@ -31,6 +31,7 @@ inline constexpr int FreezeAll = 126;
 
 class Rigidbody : public Behaviour {
  public:
+  Rigidbody() { SkipFrameCallbacks(); }  // the physics world drives it
   ~Rigidbody() override;
 
   float mass() const { return mass_; }
@@ -89,11 +90,11 @@ class Rigidbody : public Behaviour {
 
   // --- for the physics world
   struct Pending {
+    bool any = false;  // first: the step reads it for every body
     Vector3 force, acceleration, impulse, velocityChange;  // linear, by mode
     Vector3 torque, angularAcceleration, angularImpulse, angularVelocityChange;
     Vector3 atPointImpulseTorque;  // torque impulses from point impulses (N m s)
     Vector3 atPointForceTorque;    // torques from point forces (N m)
-    bool any = false;
   };
   Pending& pending() { return pending_; }
   bool hasCustomCenterOfMass() const { return customCenterOfMass_; }
@@ -104,28 +105,30 @@ class Rigidbody : public Behaviour {
  private:
   friend class PhysicsWorld;
   bool Accepts(Vector3 v, const char* what);
-  void Changed();  // mass, shape or mode: the world rebuilds the body
+  void Changed();      // mass, shape or mode: the world rebuilds the body
+  void MarkPending();  // forces wait for the next step
   void AddTorqueImpulseAt(Vector3 f, Vector3 worldPoint, ForceMode mode);
 
+  // What the world reads every step comes first, to share few cache lines.
   float mass_ = 1;
+  float maxAngularVelocity_ = 50;
+  bool isKinematic_ = false;
+  bool hasMoveTarget_ = false;
+  bool useGravity_ = true;
+  bool customCenterOfMass_ = false;
+  bool moveRotationSet_ = false;
+  bool warnedNonFinite_ = false;
+  PhysicsWorld* world_ = nullptr;
+  detail::BodySlot* slot_ = nullptr;
+  Pending pending_;
   float drag_ = 0;
   float angularDrag_ = 0.05f;
-  float maxAngularVelocity_ = 50;
-  bool useGravity_ = true;
-  bool isKinematic_ = false;
   int constraints_ = 0;
-  bool customCenterOfMass_ = false;
   Vector3 centerOfMass_;
   Vector3 velocity_;  // kept while there is no Bullet body
   Vector3 angularVelocity_;
-  bool hasMoveTarget_ = false;
   Vector3 movePosition_;
   Quaternion moveRotation_;
-  bool moveRotationSet_ = false;
-  bool warnedNonFinite_ = false;
-  Pending pending_;
-  PhysicsWorld* world_ = nullptr;
-  detail::BodySlot* slot_ = nullptr;
 };
 
 }  // namespace rf

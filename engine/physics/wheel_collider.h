@@ -19,6 +19,7 @@ struct WheelSlot;
 
 class WheelCollider : public Behaviour {
  public:
+  WheelCollider() { SkipFrameCallbacks(); }  // the physics world drives it
   ~WheelCollider() override;
 
   Vector3 center() const { return center_; }

@@ -47,6 +47,19 @@ struct Pose {
 };
 inline Pose PoseOf(const btTransform& t) { return {t.getOrigin(), t.getRotation()}; }
 
+// The inputs an object's world pose was last worked out from, and that pose: a
+// body at rest gives the same bits step after step, and the same bits give the
+// same pose.
+struct PoseMemo {
+  bool valid = false;
+  bool child = false;  // worked out from the parent body's pose, not the root's own
+  Vector3 localPosition;
+  Quaternion localRotation;
+  Pose parent;
+  btVector3 parentScale{1, 1, 1};
+  Pose pose;
+};
+
 struct ColliderSlot {
   Collider* collider = nullptr;
   PhysicsWorld* world = nullptr;
@@ -61,25 +74,29 @@ struct ColliderSlot {
   bool dirty = true;     // shape or kind changed
 };
 
-struct BodySlot {
+// Laid out for the per-step passes: what they all read comes first.
+struct alignas(64) BodySlot {
   Rigidbody* rb = nullptr;
-  uint64_t seq = 0;
+  Transform* transform = nullptr;  // rb's, which never changes
   std::unique_ptr<btRigidBody> body;
-  std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btEmptyShape> empty;
-  btTransform com;  // centre-of-mass frame in the object's (unscaled) frame
-  std::vector<ColliderSlot*> solids;
-  int depth = 0;
-  Pose written;                    // the object's world pose after the last write-back
-  Pose actual;                     // the object's world pose as read at the start of this step
-  btVector3 scale{1, 1, 1};        // the object's lossy scale when the body was built
   BodySlot* parentBody = nullptr;  // the body on the object's parent, if any
-  bool hasWritten = false;
-  Vector3 velocityBefore;
-  bool dirty = true;
   bool inWorld = false;
   bool wasKinematic = false;
+  bool dirty = true;
+  bool hasWritten = false;
   int group = 0;
+  Vector3 velocityBefore;
+  Pose written;              // the object's world pose after the last write-back
+  Pose actual;               // the object's world pose as read at the start of this step
+  btVector3 scale{1, 1, 1};  // the object's lossy scale when the body was built
+  PoseMemo poseMemo;         // for `actual`
+  btTransform comInverse;    // com.inverse(), kept for the write-back
+  btTransform com;           // centre-of-mass frame in the object's (unscaled) frame
+  uint64_t seq = 0;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> empty;
+  std::vector<ColliderSlot*> solids;
+  int depth = 0;
 };
 
 struct JointSlot {
@@ -125,6 +142,28 @@ struct PendingBreak {
 // The collider a contact point or ray hit on a Bullet object stands for.
 ColliderSlot* ColliderOf(const btCollisionObject* obj, int childIndex);
 
+// What a pair of colliders is, for the meaning of its contact points.
+struct PairFacts {
+  bool valid = false;       // two different live colliders
+  bool trigger = false;     // either is a trigger
+  bool anyBody = false;     // either is on a body
+  bool anyDynamic = false;  // either is on a dynamic body
+};
+
+// A manifold's pair of colliders, kept from step to step while nothing about
+// colliders or bodies changed: finding them walks several Bullet objects, and
+// resting pairs keep their manifolds for many steps.
+struct ManifoldMemo {
+  const btCollisionObject* body0 = nullptr;
+  const btCollisionObject* body1 = nullptr;
+  uint64_t epoch = 0;                    // the world's pairsEpoch when filled
+  uint64_t touchVersion = ~uint64_t(0);  // the tracker's version wasTouching was read at
+  PairKey key;
+  PairFacts facts;      // not valid when a side has no collider
+  bool single = false;  // two single shapes: one pair for every point
+  bool wasTouching = false;
+};
+
 }  // namespace detail
 
 struct PhysicsWorld::Impl {
@@ -140,20 +179,31 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btOverlapFilterCallback> filter;
 
   std::vector<std::unique_ptr<detail::ColliderSlot>> colliders;  // creation order
-  std::vector<std::unique_ptr<detail::BodySlot>> bodies;         // creation order
-  std::vector<detail::BodySlot*> writeOrder;                     // parents first
+  std::vector<detail::ColliderSlot*> objectColliders;            // those with their own object
+  bool objectCollidersDirty = true;
+  std::vector<std::unique_ptr<detail::BodySlot>> bodies;  // creation order
+  std::vector<detail::BodySlot*> writeOrder;              // parents first
   std::vector<std::unique_ptr<detail::JointSlot>> joints;
   std::vector<std::unique_ptr<detail::WheelSlot>> wheels;
   std::vector<ConstantForce*> constantForces;
   std::vector<StepListener*> listeners;
+  std::vector<StepListener*> listenerScratch;       // reused by TakeListeners
   std::set<std::pair<uint64_t, uint64_t>> ignored;  // collider instance ids, smaller first
   ContactTracker collisionPairs, triggerPairs;
   std::vector<PairKey> scratchKeys, scratchTriggerKeys;  // reused every step
+  std::vector<detail::ManifoldMemo> manifoldMemo;        // by manifold index
+  uint64_t pairsEpoch = 1;  // moves on whenever colliders or bodies change in Bullet
   uint64_t nextSeq = 1;
   bool topologyDirty = true;  // colliders or bodies came, went or changed
+  bool pendingForces = true;  // some body may have forces waiting
   bool jointsDirty = true;
   bool wheelsDirty = true;
 
+  // The listeners as they are now, in a reused vector: they may come and go while
+  // they are called. Give the vector back to listenerScratch when done.
+  std::vector<StepListener*> TakeListeners();
+  // Colliders, bodies or their Bullet objects changed: the manifold memos are stale.
+  void PairsChanged() { ++pairsEpoch; }
   bool Ignored(const Collider& a, const Collider& b) const;
   // Removes the pairs Bullet has cached for this object, so a changed filter takes effect.
   void ForgetPairs(btCollisionObject* obj);
@@ -181,8 +231,12 @@ struct PhysicsWorld::Impl {
   void DriveWheels(float dt);
   void WriteBack();
   void CheckJointBreaks(std::vector<detail::PendingBreak>& out);
+
+  // world_contacts.cpp
   void GatherContacts(std::vector<detail::PendingCollision>& collisions,
                       std::vector<detail::PendingTrigger>& triggers);
+  // The collider pairs touching after this step, unsorted, with repeats.
+  void GatherTouching(std::vector<PairKey>& keys, std::vector<PairKey>& triggerKeys);
 };
 
 // World pose of an object's transform, read in one walk up the chain.

@@ -1,4 +1,5 @@
-// One fixed step: poses in, forces in, one Bullet step, poses out, messages out.
+// One fixed step: poses in, forces in, one Bullet step, poses out, messages out
+// (the contacts they report are gathered in world_contacts.cpp).
 #include <algorithm>
 #include <cmath>
 
@@ -6,6 +7,7 @@
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/constant_force.h"
+#include "engine/physics/same_bits.h"
 #include "engine/physics/world_internal.h"
 
 namespace rf {
@@ -14,12 +16,6 @@ using namespace detail;
 
 namespace {
 
-// A pair starts touching when the solver pushes it apart at a point this close
-// (metres), or it overlaps, and keeps touching while its points stay this close.
-// A fast body first meets the ground through a predictive point well short of it
-// that only slows it down; its contact, and the impulse the game reads, begin in
-// the step that stops it.
-constexpr float kTouchDistance = 0.01f;
 constexpr float kTeleportDistance = 1e-4f;  // metres
 constexpr float kTeleportTurn = 1e-6f;      // 1 - |cos(half angle)|
 
@@ -28,6 +24,43 @@ Pose ChildPose(const BodySlot& parent, const Transform& t) {
   const Pose& up = parent.actual;
   btVector3 p = up.position + quatRotate(up.rotation, bt::ToBt(t.localPosition()) * parent.scale);
   return {p, (up.rotation * bt::ToBt(t.localRotation())).normalized()};
+}
+
+using rf::SameBits;
+bool SameBits(const btVector3& a, const btVector3& b) {
+  return SameBits(a.x(), b.x()) && SameBits(a.y(), b.y()) && SameBits(a.z(), b.z());
+}
+bool SameBits(const Pose& a, const Pose& b) {
+  return SameBits(a.position, b.position) && SameBits(a.rotation.x(), b.rotation.x()) &&
+         SameBits(a.rotation.y(), b.rotation.y()) && SameBits(a.rotation.z(), b.rotation.z()) &&
+         SameBits(a.rotation.w(), b.rotation.w());
+}
+
+// A body's world pose as read from its transform, through its memo.
+Pose ReadPose(BodySlot& b) {
+  const Transform& t = *b.transform;
+  BodySlot* up = b.parentBody;
+  if (!up && t.parent()) return WorldPose(t);  // under plain objects: the whole chain counts
+  // A moving body was just written back: only a resting one reads the same bits again.
+  if (b.body && b.body->isActive()) return up ? ChildPose(*up, t) : WorldPose(t);
+  PoseMemo& m = b.poseMemo;
+  Vector3 position = t.localPosition();
+  Quaternion rotation = t.localRotation();
+  bool child = up != nullptr;
+  if (m.valid && m.child == child && SameBits(m.localPosition, position) &&
+      SameBits(m.localRotation, rotation) &&
+      (!child || (SameBits(m.parent, up->actual) && SameBits(m.parentScale, up->scale))))
+    return m.pose;
+  m.valid = true;
+  m.child = child;
+  m.localPosition = position;
+  m.localRotation = rotation;
+  if (child) {
+    m.parent = up->actual;
+    m.parentScale = up->scale;
+  }
+  m.pose = child ? ChildPose(*up, t) : WorldPose(t);
+  return m.pose;
 }
 
 bool Moved(const Pose& a, const Pose& b) {
@@ -45,8 +78,6 @@ btVector3 InertiaTimes(const btRigidBody& body, Vector3 angularAcceleration) {
                     inv.z() > 0 ? 1 / inv.z() : 0);
   return r * (local * moments);
 }
-
-bool IsDynamic(const ColliderSlot* c) { return c->body && !c->body->rb->isKinematic(); }
 
 // A ray for wheels: the nearest solid that is not the wheel's own body.
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
@@ -91,7 +122,7 @@ void PhysicsWorld::FixedStep(float dt) {
   }
   Sync();
   m.MoveStaticAndKinematic();
-  auto listeners = m.listeners;
+  std::vector<StepListener*> listeners = m.TakeListeners();
   for (StepListener* l : listeners) l->BeforeStep(dt);
   auto constantForces = m.constantForces;
   for (ConstantForce* f : constantForces) f->Apply();
@@ -108,8 +139,9 @@ void PhysicsWorld::FixedStep(float dt) {
   m.WriteBack();
   std::vector<PendingBreak> breaks;
   m.CheckJointBreaks(breaks);
-  listeners = m.listeners;
+  listeners.assign(m.listeners.begin(), m.listeners.end());
   for (StepListener* l : listeners) l->AfterStep(dt);
+  m.listenerScratch = std::move(listeners);
 
   std::vector<PendingCollision> collisions;
   std::vector<PendingTrigger> triggers;
@@ -147,8 +179,13 @@ void PhysicsWorld::FixedStep(float dt) {
 }
 
 void PhysicsWorld::Impl::MoveStaticAndKinematic() {
-  for (auto& c : colliders) {
-    if (!c->object) continue;
+  if (objectCollidersDirty) {
+    objectColliders.clear();
+    for (auto& c : colliders)
+      if (c->object) objectColliders.push_back(c.get());
+    objectCollidersDirty = false;
+  }
+  for (ColliderSlot* c : objectColliders) {
     btTransform pose = ShapePoseOf(*c->collider);
     if (!Moved(pose, c->lastPose)) continue;
     c->object->setWorldTransform(pose);
@@ -161,10 +198,9 @@ void PhysicsWorld::Impl::MoveStaticAndKinematic() {
     bool moveTarget = rb.hasMoveTarget_;
     if (moveTarget) {
       rb.hasMoveTarget_ = false;
-      rb.transform().SetPositionAndRotation(rb.movePosition_, rb.moveRotation_);
+      b->transform->SetPositionAndRotation(rb.movePosition_, rb.moveRotation_);
     }
-    Pose pose =
-        b->parentBody ? ChildPose(*b->parentBody, rb.transform()) : WorldPose(rb.transform());
+    Pose pose = ReadPose(*b);
     b->actual = pose;
     if (rb.isKinematic_) {
       b->body->setWorldTransform(pose.ToTransform() * b->com);
@@ -282,6 +318,8 @@ void PhysicsWorld::Impl::DriveWheels(float dt) {
 }
 
 void PhysicsWorld::Impl::ApplyPendingForces(float) {
+  if (!pendingForces) return;  // no body took any since the last step
+  pendingForces = false;
   for (auto& b : bodies) {
     Rigidbody::Pending& p = b->rb->pending();
     if (!p.any) continue;
@@ -304,13 +342,13 @@ void PhysicsWorld::Impl::ApplyPendingForces(float) {
 
 void PhysicsWorld::Impl::WriteBack() {
   for (BodySlot* b : writeOrder) {
-    if (!b->inWorld || b->rb->isKinematic_ || !b->body->isActive()) continue;
+    if (!b->inWorld || !b->body->isActive() || b->rb->isKinematic_) continue;
     btRigidBody& body = *b->body;
     float maxW = b->rb->maxAngularVelocity_;
     btVector3 w = body.getAngularVelocity();
     if (w.length2() > maxW * maxW) body.setAngularVelocity(w * (maxW / w.length()));
-    Pose pose = PoseOf(body.getWorldTransform() * b->com.inverse());
-    Transform& t = b->rb->transform();
+    Pose pose = PoseOf(body.getWorldTransform() * b->comInverse);
+    Transform& t = *b->transform;
     if (BodySlot* up = b->parentBody) {
       // The parent was written just before: the local pose follows from its pose.
       btQuaternion inv = up->written.rotation.inverse();
@@ -353,126 +391,6 @@ void PhysicsWorld::Impl::CheckJointBreaks(std::vector<PendingBreak>& out) {
       out.push_back({Ref<Joint>(&joint), force});
     }
   }
-}
-
-namespace {
-
-// What a contact point means for the messages: nothing, a trigger overlap, or a collision contact.
-enum class PointKind { None, Trigger, Collision };
-
-PointKind Classify(const btManifoldPoint& pt, const ColliderSlot* c0, const ColliderSlot* c1,
-                   bool wasTouching, bool& pushing) {
-  pushing = false;
-  if (!c0 || !c1 || c0 == c1 || !c0->collider || !c1->collider) return PointKind::None;
-  if (c0->trigger || c1->trigger)
-    return pt.getDistance() <= 0 && (c0->body || c1->body) ? PointKind::Trigger : PointKind::None;
-  bool near = pt.getDistance() <= kTouchDistance;
-  pushing = (pt.getAppliedImpulse() > 0 && near) || pt.getDistance() < 0;
-  if (!pushing && !(near && wasTouching)) return PointKind::None;
-  if (!IsDynamic(c0) && !IsDynamic(c1)) return PointKind::None;
-  return PointKind::Collision;
-}
-
-ColliderSlot* SlotWithSeq(const std::vector<std::unique_ptr<ColliderSlot>>& colliders,
-                          uint64_t seq) {
-  auto it = std::lower_bound(
-      colliders.begin(), colliders.end(), seq,
-      [](const std::unique_ptr<ColliderSlot>& c, uint64_t s) { return c->seq < s; });
-  return it != colliders.end() && (*it)->seq == seq ? it->get() : nullptr;
-}
-
-}  // namespace
-
-void PhysicsWorld::Impl::GatherContacts(std::vector<PendingCollision>& collisions,
-                                        std::vector<PendingTrigger>& triggers) {
-  // First pass: which pairs touch. Most of them touched before and need nothing more.
-  std::vector<PairKey>& keys = scratchKeys;
-  std::vector<PairKey>& triggerKeys = scratchTriggerKeys;
-  keys.clear();
-  triggerKeys.clear();
-  int manifolds = dispatcher->getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    btPersistentManifold* man = dispatcher->getManifoldByIndexInternal(i);
-    int n = man->getNumContacts();
-    // Between two single shapes every point names the same pair: look it up once.
-    bool single = !man->getBody0()->getCollisionShape()->isCompound() &&
-                  !man->getBody1()->getCollisionShape()->isCompound();
-    ColliderSlot *c0 = nullptr, *c1 = nullptr;
-    PairKey key;
-    bool wasTouching = false;
-    for (int k = 0; k < n; ++k) {
-      const btManifoldPoint& pt = man->getContactPoint(k);
-      if (!single || k == 0) {
-        c0 = ColliderOf(man->getBody0(), pt.m_index0);
-        c1 = ColliderOf(man->getBody1(), pt.m_index1);
-        if (!c0 || !c1) continue;
-        key = PairKey::Of(c0->seq, c1->seq);
-        wasTouching = collisionPairs.Touching(key);
-      }
-      if (!c0 || !c1) continue;
-      bool pushing;
-      PointKind kind = Classify(pt, c0, c1, wasTouching, pushing);
-      std::vector<PairKey>& into = kind == PointKind::Trigger ? triggerKeys : keys;
-      if (kind != PointKind::None && (into.empty() || !(into.back() == key))) into.push_back(key);
-    }
-  }
-  ContactTracker::Changes changes = collisionPairs.Update(keys);
-
-  // Second pass, only when some pair began: its impulse and points.
-  if (!changes.began.empty()) {
-    std::vector<Collision> forA(changes.began.size()), forB(changes.began.size());
-    std::vector<ColliderSlot*> sideA(changes.began.size(), nullptr),
-        sideB(changes.began.size(), nullptr);
-    for (int i = 0; i < manifolds; ++i) {
-      btPersistentManifold* man = dispatcher->getManifoldByIndexInternal(i);
-      for (int k = 0; k < man->getNumContacts(); ++k) {
-        const btManifoldPoint& pt = man->getContactPoint(k);
-        ColliderSlot* c0 = ColliderOf(man->getBody0(), pt.m_index0);
-        ColliderSlot* c1 = ColliderOf(man->getBody1(), pt.m_index1);
-        if (!c0 || !c1) continue;
-        PairKey key = PairKey::Of(c0->seq, c1->seq);
-        auto at = std::lower_bound(changes.began.begin(), changes.began.end(), key);
-        if (at == changes.began.end() || !(*at == key)) continue;
-        bool pushing;
-        if (Classify(pt, c0, c1, false, pushing) != PointKind::Collision) continue;
-        size_t e = at - changes.began.begin();
-        bool zeroFirst = c0->seq < c1->seq;
-        btVector3 normal = zeroFirst ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;  // toward side A
-        btVector3 onA = zeroFirst ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB();
-        btVector3 onB = zeroFirst ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA();
-        sideA[e] = zeroFirst ? c0 : c1;
-        sideB[e] = zeroFirst ? c1 : c0;
-        Vector3 impulse = bt::FromBt(normal * pt.getAppliedImpulse());
-        forA[e].impulse += impulse;
-        forB[e].impulse -= impulse;
-        forA[e].contacts.push_back({bt::FromBt(onA), bt::FromBt(normal), pt.getDistance(),
-                                    sideA[e]->collider, sideB[e]->collider});
-        forB[e].contacts.push_back({bt::FromBt(onB), -bt::FromBt(normal), pt.getDistance(),
-                                    sideB[e]->collider, sideA[e]->collider});
-      }
-    }
-    for (size_t e = 0; e < changes.began.size(); ++e) {
-      if (!sideA[e]) continue;
-      Vector3 va = sideA[e]->body ? sideA[e]->body->velocityBefore : Vector3::zero();
-      Vector3 vb = sideB[e]->body ? sideB[e]->body->velocityBefore : Vector3::zero();
-      forA[e].relativeVelocity = vb - va;
-      forB[e].relativeVelocity = va - vb;
-      Ref<Collider> a(sideA[e]->collider), b(sideB[e]->collider);
-      collisions.push_back({a, b, std::move(forA[e])});
-      collisions.push_back({b, a, std::move(forB[e])});
-    }
-  }
-
-  ContactTracker::Changes t = triggerPairs.Update(triggerKeys);
-  auto add = [&](const PairKey& key, bool enter) {
-    ColliderSlot* a = SlotWithSeq(colliders, key.a);
-    ColliderSlot* b = SlotWithSeq(colliders, key.b);
-    if (!a || !b) return;
-    triggers.push_back({Ref<Collider>(a->collider), Ref<Collider>(b->collider), enter});
-    triggers.push_back({Ref<Collider>(b->collider), Ref<Collider>(a->collider), enter});
-  };
-  for (const PairKey& key : t.began) add(key, true);
-  for (const PairKey& key : t.ended) add(key, false);
 }
 
 }  // namespace rf

@@ -105,6 +105,7 @@ BodySlot* PhysicsWorld::Impl::BodyAbove(const Transform& t) const {
 void PhysicsWorld::Impl::SyncTopology() {
   if (!topologyDirty) return;
   topologyDirty = false;
+  PairsChanged();
   AttachColliders();
   for (auto& b : bodies)
     if (b->dirty) RebuildBody(*b);
@@ -130,11 +131,13 @@ void PhysicsWorld::Impl::AttachColliders() {
 }
 
 void PhysicsWorld::Impl::RemoveBodyFromWorld(BodySlot& b) {
+  PairsChanged();
   if (b.inWorld) world->removeRigidBody(b.body.get());
   b.inWorld = false;
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodySlot& b) {
+  PairsChanged();
   Rigidbody& rb = *b.rb;
   const Transform& t = rb.transform();
   btVector3 linear = bt::ToBt(rb.velocity_), angular = bt::ToBt(rb.angularVelocity_);
@@ -173,6 +176,7 @@ void PhysicsWorld::Impl::RebuildBody(BodySlot& b) {
   b.com.setIdentity();
   if (!shares.empty()) MassProperties(shares, rb.mass_, b.com, inertia);
   if (rb.customCenterOfMass_) b.com.setOrigin(bt::ToBt(rb.centerOfMass_));
+  b.comInverse = b.com.inverse();
   inertia.setMax(btVector3(kMinInertia, kMinInertia, kMinInertia));
 
   btCollisionShape* shape = nullptr;
@@ -258,12 +262,16 @@ void PhysicsWorld::Impl::RebuildBody(BodySlot& b) {
 
 void PhysicsWorld::Impl::RemoveColliderObject(ColliderSlot& c) {
   if (!c.object) return;
+  PairsChanged();
+  objectCollidersDirty = true;
   world->removeCollisionObject(c.object.get());
   c.object.reset();
 }
 
 void PhysicsWorld::Impl::RebuildColliderObject(ColliderSlot& c) {
   c.dirty = false;
+  PairsChanged();
+  objectCollidersDirty = true;
   if (c.body && !c.trigger) return;  // part of its body's shape, built with the body
   RemoveColliderObject(c);
   const Collider& col = *c.collider;
@@ -295,6 +303,7 @@ void PhysicsWorld::Impl::ComputeWriteOrder() {
     for (const Transform* p = b->rb->transform().parent(); p; p = p->parent()) ++depth;
     b->depth = depth;
     b->parentBody = nullptr;
+    b->poseMemo.valid = false;
     if (const Transform* p = b->rb->transform().parent())
       for (Rigidbody* rb : p->gameObject().GetComponents<Rigidbody>())
         if (rb->world_ == &owner && rb->slot_) b->parentBody = rb->slot_;

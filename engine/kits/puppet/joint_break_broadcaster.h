@@ -11,6 +11,7 @@ class RagdollPuppet;
 
 class JointBreakBroadcaster : public Behaviour {
  public:
+  JointBreakBroadcaster() { SkipFrameCallbacks(); }  // it only listens for joint breaks
   int muscleIndex() const { return muscleIndex_; }
   void setMuscleIndex(int i) { muscleIndex_ = i; }
   Ref<RagdollPuppet> puppet() const { return puppet_; }

@@ -2,13 +2,15 @@
 #include <cmath>
 
 #include "engine/kits/puppet/ragdoll_puppet.h"
+#include "engine/physics/same_bits.h"
 
 namespace rf {
 
 void RagdollPuppet::Pin(int i, float dt) {
-  Rigidbody* rb = muscles_[i].rigidbody.get();
   float weight = pinWeight_ * muscles_[i].pinWeight;
-  if (!rb || weight <= 0 || rb->isKinematic() || !rb->isActiveAndEnabled()) return;
+  if (weight <= 0) return;
+  Rigidbody* rb = muscles_[i].rigidbody.get();
+  if (!rb || rb->isKinematic() || !rb->isActiveAndEnabled()) return;
   const State& s = state_[i];
   Vector3 offset = s.targetPosition - rb->position();
   float distance = offset.magnitude();
@@ -17,13 +19,13 @@ void RagdollPuppet::Pin(int i, float dt) {
   rb->AddForce(accel * (strength * dt), ForceMode::VelocityChange);
 }
 
-void RagdollPuppet::Drive(int i) {
+void RagdollPuppet::Drive(int i, float inertiaScale) {
   ConfigurableJoint* joint = muscles_[i].joint.get();
   Rigidbody* rb = muscles_[i].rigidbody.get();
   if (!joint || !rb || !joint->isActiveAndEnabled()) return;
-  const State& s = state_[i];
+  State& s = state_[i];
   float weight = muscleWeight_ * muscles_[i].muscleWeight;
-  float inertia = s.inertia * std::pow(scale_, 5.0f);
+  float inertia = s.inertia * inertiaScale;
   joint->setRotationDriveMode(RotationDriveMode::Slerp);
   joint->setSlerpDrive({muscleSpring_ * weight * inertia, muscleDamper_ * weight * inertia});
   // The parent's rest and target rotations: its muscle's, else the connected body as it is.
@@ -34,12 +36,24 @@ void RagdollPuppet::Drive(int i) {
   } else if (Rigidbody* other = joint->connectedBody().get()) {
     parentRest = parentTarget = other->transform().rotation();
   }
-  // The body's rotation relative to its parent, as a change from the rest pose, in joint axes.
-  Quaternion restRelative = Quaternion::Inverse(parentRest) * s.restRotation;
-  Quaternion targetRelative = Quaternion::Inverse(parentTarget) * s.targetRotation;
-  Quaternion change = Quaternion::Inverse(restRelative) * targetRelative;
   Quaternion axes = joint->AxesRotation();
-  joint->setTargetRotation(Quaternion::Inverse(axes) * change * axes);
+  auto& m = s.driveMemo;
+  if (!m.valid || !SameBits(m.parentRest, parentRest) || !SameBits(m.parentTarget, parentTarget) ||
+      !SameBits(m.rest, s.restRotation) || !SameBits(m.target, s.targetRotation) ||
+      !SameBits(m.axes, axes)) {
+    // The body's rotation relative to its parent, as a change from the rest pose, in joint axes.
+    Quaternion restRelative = Quaternion::Inverse(parentRest) * s.restRotation;
+    Quaternion targetRelative = Quaternion::Inverse(parentTarget) * s.targetRotation;
+    Quaternion change = Quaternion::Inverse(restRelative) * targetRelative;
+    m = {true,
+         parentRest,
+         parentTarget,
+         s.restRotation,
+         s.targetRotation,
+         axes,
+         Quaternion::Inverse(axes) * change * axes};
+  }
+  joint->setTargetRotation(m.result);
 }
 
 }  // namespace rf

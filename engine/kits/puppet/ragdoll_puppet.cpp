@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/kits/puppet/joint_break_broadcaster.h"
 #include "engine/physics/checked_property.h"
+#include "engine/physics/same_bits.h"
 
 namespace rf {
 
@@ -197,6 +198,25 @@ void RagdollPuppet::OnFrameBegin() {
     }
 }
 
+bool RagdollPuppet::ReadChildBone(State& s, const State& up, const Transform& bone) {
+  auto& m = s.readMemo;
+  Vector3 position = bone.localPosition(), scale = bone.localScale();
+  Quaternion rotation = bone.localRotation();
+  if (m.valid && SameBits(m.upPosition, up.bonePosition) &&
+      SameBits(m.upRotation, up.boneRotation) && SameBits(m.upScale, up.boneScale) &&
+      SameBits(m.localPosition, position) && SameBits(m.localRotation, rotation) &&
+      SameBits(m.localScale, scale))
+    return false;
+  m = {true, up.bonePosition, up.boneScale, position, scale, up.boneRotation, rotation};
+  s.bonePosition = up.bonePosition + up.boneRotation * Vector3::Scale(up.boneScale, position);
+  s.boneRotation = up.boneRotation * rotation;
+  s.boneScale = Vector3::Scale(up.boneScale, scale);
+  s.targetPosition =
+      s.bonePosition + s.boneRotation * Vector3::Scale(s.boneScale, s.offsetPosition);
+  s.targetRotation = s.boneRotation * s.offsetRotation;
+  return true;
+}
+
 // Reads bones parents first, each from its parent's pose, so the chain is walked once.
 void RagdollPuppet::ReadTargets(float dt) {
   const Transform& root = transform();
@@ -204,28 +224,29 @@ void RagdollPuppet::ReadTargets(float dt) {
   for (int i : depthOrder_) {
     State& s = state_[i];
     Vector3 before = s.targetPosition;
+    bool changed = true;
     if (Transform* bone = muscles_[i].target.get()) {
       if (s.boneParent >= 0) {
-        const State& up = state_[s.boneParent];
-        s.bonePosition =
-            up.bonePosition + up.boneRotation * Vector3::Scale(up.boneScale, bone->localPosition());
-        s.boneRotation = up.boneRotation * bone->localRotation();
-        s.boneScale = Vector3::Scale(up.boneScale, bone->localScale());
+        changed = ReadChildBone(s, state_[s.boneParent], *bone);
       } else {
         s.bonePosition = bone->position();
         s.boneRotation = bone->rotation();
         s.boneScale = bone->lossyScale();
+        s.targetPosition =
+            s.bonePosition + s.boneRotation * Vector3::Scale(s.boneScale, s.offsetPosition);
+        s.targetRotation = s.boneRotation * s.offsetRotation;
       }
-      s.targetPosition =
-          s.bonePosition + s.boneRotation * Vector3::Scale(s.boneScale, s.offsetPosition);
-      s.targetRotation = s.boneRotation * s.offsetRotation;
     } else {
       s.targetPosition = root.TransformPoint(s.restLocalPosition);
       s.targetRotation = rootRot * s.restLocalRotation;
     }
-    s.targetVelocity =
-        dt > 0 ? Vector3::ClampMagnitude((s.targetPosition - before) / dt, kMaxTargetSpeed)
-               : Vector3::zero();
+    // A target that stayed put moved by exactly nothing.
+    if (!changed && before.finite())
+      s.targetVelocity = Vector3::zero();
+    else
+      s.targetVelocity =
+          dt > 0 ? Vector3::ClampMagnitude((s.targetPosition - before) / dt, kMaxTargetSpeed)
+                 : Vector3::zero();
   }
 }
 
@@ -264,10 +285,11 @@ void RagdollPuppet::LateUpdate() {
 
 void RagdollPuppet::BeforeStep(float dt) {
   if (!ready_ || !isActiveAndEnabled()) return;
+  float inertiaScale = std::pow(scale_, 5.0f);
   for (size_t i = 0; i < muscles_.size(); ++i) {
     if (!state_[i].connected) continue;
     Pin(static_cast<int>(i), dt);
-    Drive(static_cast<int>(i));
+    Drive(static_cast<int>(i), inertiaScale);
   }
 }
 

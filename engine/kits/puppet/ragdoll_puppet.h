@@ -111,13 +111,29 @@ class RagdollPuppet : public Behaviour, public StepListener {
     Vector3 mappedPosition;  // where the mapping put the bone this frame
     Quaternion mappedRotation;
     float inertia = 0;  // kg m^2 the muscle turns, at scale 1
+    // A bone under another reads the same pose frame after frame while the target
+    // pose holds still: the inputs its pose and target were last worked out from.
+    struct {
+      bool valid = false;
+      Vector3 upPosition, upScale, localPosition, localScale;
+      Quaternion upRotation, localRotation;
+    } readMemo;
+    // Likewise the muscle's joint target: its inputs and the rotation they gave.
+    struct {
+      bool valid = false;
+      Quaternion parentRest, parentTarget, rest, target, axes, result;
+    } driveMemo;
   };
 
   void Setup();
   void ReadTargets(float dt);
+  // A bone under another bone; false when its inputs, and so its pose and
+  // target, are what they were last time.
+  bool ReadChildBone(State& s, const State& up, const Transform& bone);
   void MapSkeleton();
   void Pin(int i, float dt);
-  void Drive(int i);
+  // inertiaScale: what the scale does to the inertia a muscle turns (scale^5).
+  void Drive(int i, float inertiaScale);
   PhysicsWorld* World() const;
 
   std::vector<Muscle> muscles_;
