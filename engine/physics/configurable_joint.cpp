@@ -3,11 +3,10 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/checked_property.h"
+#include "engine/physics/same_bits.h"
 
 namespace rf {
 
@@ -71,7 +70,7 @@ void SetDrive(btGeneric6DofSpring2Constraint& c, int dof, const JointDrive& d, f
                     ? std::min(d.positionSpring / d.positionDamper * error, kFastestDrive)
                     : kFastestDrive;
   m.servo = true;
-  if (!given.known || std::bit_cast<uint32_t>(given.value) != std::bit_cast<uint32_t>(target)) {
+  if (!given.known || !SameBits(given.value, target)) {
     c.setServoTarget(dof, target);  // Bullet wraps angles into -pi..pi
     given = {true, target};
   }
