@@ -80,6 +80,12 @@ struct Vector3 {
   }
   static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
   static Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+  static Vector3 Min(Vector3 a, Vector3 b) {
+    return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
+  }
+  static Vector3 Max(Vector3 a, Vector3 b) {
+    return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
+  }
   static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
   static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
   static Vector3 MoveTowards(Vector3 cur, Vector3 target, float maxDelta) {

@@ -6,7 +6,7 @@
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/checked_property.h"
-#include "engine/physics/same_bits.h"
+#include "engine/core/same_bits.h"
 
 namespace rf {
 

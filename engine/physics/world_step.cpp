@@ -7,7 +7,7 @@
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/constant_force.h"
-#include "engine/physics/same_bits.h"
+#include "engine/core/same_bits.h"
 #include "engine/physics/world_internal.h"
 
 namespace rf {

@@ -24,11 +24,11 @@ float ScreenDiameter(const MeshDraw& d, const CameraView& v, int screenHeight) {
   return r * v.projection.at(1, 1) * screenHeight / clip.w;
 }
 
-void UseLowDetailWhenSmall(CameraView& v, int screenHeight, float pixels) {
+void UseLowDetailWhenSmall(CameraView& v, int screenHeight) {
   for (MeshDraw& d : v.meshes) {
     if (!d.mesh) continue;
-    auto low = LowDetailMesh(d.mesh);
-    if (low != d.mesh && ScreenDiameter(d, v, screenHeight) < pixels) d.mesh = std::move(low);
+    d.shadowPerVertex = ScreenDiameter(d, v, screenHeight) < kLowDetailBelowPixels;
+    if (d.shadowPerVertex) d.mesh = LowDetailMesh(d.mesh);
   }
 }
 

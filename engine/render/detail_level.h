@@ -6,7 +6,8 @@
 
 namespace rf {
 
-// Draws narrower than this on screen get the low-detail twin (pixels).
+// Draws narrower than this on screen get the low-detail twin and look their
+// shadow up per vertex, not per pixel (pixels).
 constexpr float kLowDetailBelowPixels = 96;
 
 // Metres from the draw's origin that hold all of its mesh.
@@ -14,7 +15,8 @@ float BoundingRadius(const MeshDraw& d);
 // How many pixels across the draw's bounding sphere is in the view; a sphere the
 // camera is in or near counts as the whole screen height.
 float ScreenDiameter(const MeshDraw& d, const CameraView& v, int screenHeight);
-// Swaps the meshes of draws narrower than `pixels` for their low-detail twins.
-void UseLowDetailWhenSmall(CameraView& v, int screenHeight, float pixels = kLowDetailBelowPixels);
+// Gives draws narrower than kLowDetailBelowPixels their low-detail twins and a
+// shadow per vertex.
+void UseLowDetailWhenSmall(CameraView& v, int screenHeight);
 
 }  // namespace rf

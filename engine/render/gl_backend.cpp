@@ -8,8 +8,10 @@
 #include <cmath>
 #include <tuple>
 
+#include "engine/core/same_bits.h"
 #include "engine/render/detail_level.h"
 #include "engine/render/gl_shaders.h"
+#include "engine/render/shadow_reach.h"
 
 namespace rf {
 
@@ -17,7 +19,8 @@ namespace {
 
 constexpr int kShadowMapSize = 1024;
 // Mesh program options, as bits of the mask (the order of the mesh shader's options).
-constexpr unsigned kLit = 1, kTextured = 2, kShadows = 4, kFog = 8, kNoise = 16, kOutline = 32;
+constexpr unsigned kLit = 1, kTextured = 2, kShadows = 4, kFog = 8, kNoise = 16, kOutline = 32,
+                   kVertexShadow = 64;
 constexpr int kInstanceFloats = 32;
 
 Result<GLuint> Compile(GLenum type, const std::string& text, const char* name) {
@@ -111,6 +114,10 @@ struct ShadowMap {
   GLuint fbo = 0, depth = 0;
   Matrix4x4 lightViewProjection = Matrix4x4::Identity();
   uint64_t drawnInFrame = 0;  // 0: never
+  // What was drawn into it, for where its shadows can fall.
+  std::vector<WorldBox> casters;
+  float spread = 0;  // metres a shadow can reach past its caster: snapping and the filter
+  Vector3 lightDirection;
 };
 
 struct GlBackend::Impl {
@@ -130,6 +137,7 @@ struct GlBackend::Impl {
   std::vector<float> instanceData;
   std::vector<SpriteVertex> spriteData;
   std::vector<MeshDraw> shadowDraws;
+  std::vector<WorldBox> casterBoxes;
 
   ~Impl() {
     if (!SDL_GL_GetCurrentContext()) return;  // the window went first; its context took all this
@@ -319,7 +327,8 @@ struct GlBackend::Impl {
       if (!groups.empty()) {
         const MeshDraw& g = *groups.back().first;
         if (g.mesh == d.mesh && g.kind == d.kind && g.texture == d.texture && g.noise == d.noise &&
-            g.noiseScale == d.noiseScale && g.noiseOffset == d.noiseOffset) {
+            g.noiseScale == d.noiseScale && g.noiseOffset == d.noiseOffset &&
+            g.shadowPerVertex == d.shadowPerVertex) {
           groups.back().count++;
           continue;
         }
@@ -336,7 +345,7 @@ struct GlBackend::Impl {
     if (outline) return kOutline | (frame->environment.fog ? kFog : 0);
     unsigned m = 0;
     if (d.kind == ShaderKind::Lit || d.kind == ShaderKind::Outline) m |= kLit;
-    if ((m & kLit) && sampledShadow) m |= kShadows;
+    if ((m & kLit) && sampledShadow) m |= kShadows | (d.shadowPerVertex ? kVertexShadow : 0);
     if (d.texture) m |= kTextured;
     if (d.kind == ShaderKind::Beam && d.noise) m |= kNoise;
     if (frame->environment.fog) m |= kFog;
@@ -362,29 +371,84 @@ struct GlBackend::Impl {
   }
 
   // Draws instanced groups; with `shading` false only depth (the shadow pass).
-  void DrawGroups(const std::vector<Group>& groups, bool shading, bool outline = false) {
+  void DrawGroups(const std::vector<Group>& groups, bool shading, bool outline = false,
+                  const std::vector<const MeshDraw*>* draws = nullptr) {
     for (auto& g : groups) {
       GpuMesh& m = MeshFor(g.first->mesh);
-      if (shading) {
-        Program& p = UseMesh(MaskFor(*g.first, outline));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, outline ? white : TextureFor(g.first->texture, false));
-        if (!outline && g.first->kind == ShaderKind::Beam && g.first->noise) {
-          glActiveTexture(GL_TEXTURE1);
-          glBindTexture(GL_TEXTURE_2D, TextureFor(g.first->noise, false));
-          glUniform4f(p.U("uNoiseTransform"), g.first->noiseScale.x, g.first->noiseScale.y,
-                      g.first->noiseOffset.x, g.first->noiseOffset.y);
-        }
+      auto drawGroup = [&] {
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        PointInstances(g.start);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(g.count));
+      };
+      if (!shading) {
+        drawGroup();
+        continue;
       }
-      glBindVertexArray(m.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-      PointInstances(g.start);
-      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                              static_cast<GLsizei>(g.count));
+      unsigned mask = MaskFor(*g.first, outline);
+      Program& p = UseMesh(mask);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, outline ? white : TextureFor(g.first->texture, false));
+      if (!outline && g.first->kind == ShaderKind::Beam && g.first->noise) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(g.first->noise, false));
+        glUniform4f(p.U("uNoiseTransform"), g.first->noiseScale.x, g.first->noiseScale.y,
+                    g.first->noiseOffset.x, g.first->noiseOffset.y);
+      }
+      if ((mask & kShadows) && !(mask & kVertexShadow) && draws)
+        DrawSplitByShadowReach(g, *draws, mask, drawGroup);
+      else
+        drawGroup();
       // The software rasteriser starts on what it has been given while the
       // next group is set up, instead of waiting for the whole frame.
-      if (shading) glFlush();
+      glFlush();
     }
+  }
+
+  // A receiver that fills much of the screen looks the shadow map up only where
+  // last frame's casters can shade it, and is drawn without look-ups elsewhere.
+  // Every mesh is convex, so a draw never shades itself: casters exactly where
+  // the group's draws are now are left out.
+  template <typename Draw>
+  void DrawSplitByShadowReach(const Group& g, const std::vector<const MeshDraw*>& draws,
+                              unsigned mask, const Draw& drawGroup) {
+    const PixelRect screen{0, 0, frame->width, frame->height};
+    std::vector<WorldBox> own;
+    for (size_t i = g.start; i < g.start + g.count; ++i) own.push_back(WorldBounds(*draws[i]));
+    WorldBox receiver = own[0];
+    for (const WorldBox& b : own)
+      receiver = {Vector3::Min(receiver.min, b.min), Vector3::Max(receiver.max, b.max)};
+    PixelRect onScreen = ScreenRect(receiver, viewProjection, screen.x1, screen.y1);
+    constexpr long kWorthSplittingPixels = 64 * 1024;
+    if (onScreen.Area() < kWorthSplittingPixels) {
+      drawGroup();
+      return;
+    }
+    auto same = [](const WorldBox& a, const WorldBox& b) {
+      return SameBits(a.min, b.min) && SameBits(a.max, b.max);
+    };
+    casterBoxes.clear();
+    for (const WorldBox& c : sampledShadow->casters)
+      if (std::none_of(own.begin(), own.end(), [&](const WorldBox& o) { return same(o, c); }))
+        casterBoxes.push_back(c);
+    PixelRect reach = ShadowReach(casterBoxes, sampledShadow->spread, sampledShadow->lightDirection,
+                                  receiver, viewProjection, screen.x1, screen.y1);
+    if (onScreen.Area() - reach.Area() < kWorthSplittingPixels) {
+      drawGroup();
+      return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    if (!reach.Empty()) {
+      glScissor(reach.x0, reach.y0, reach.x1 - reach.x0, reach.y1 - reach.y0);
+      drawGroup();
+    }
+    UseMesh(mask & ~kShadows);
+    for (const PixelRect& r : RectsAround(reach, onScreen)) {
+      glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+      drawGroup();
+    }
+    glDisable(GL_SCISSOR_TEST);
   }
 
   // An orthographic box from the sun around the visible part of the scene.
@@ -418,6 +482,9 @@ struct GlBackend::Impl {
                                              c.z - radius * 3, c.z + radius);
     target.lightViewProjection = proj * view;
     target.drawnInFrame = frameNumber;
+    target.lightDirection = dir;
+    target.spread = 2 * texel;
+    target.casters.clear();
 
     // Casters inside the light's box, drawn with coarse stand-ins of the primitives.
     shadowDraws.clear();
@@ -428,6 +495,7 @@ struct GlBackend::Impl {
       MeshDraw s;
       s.mesh = LowDetailMesh(d.mesh);
       s.model = d.model;
+      target.casters.push_back(WorldBounds(d));
       shadowDraws.push_back(std::move(s));
     }
     std::vector<const MeshDraw*> casters;
@@ -549,8 +617,8 @@ struct GlBackend::Impl {
       depth[d] = r > 10 ? 1e9f : Vector3::Dot(at - v.position, v.forward);
     }
     auto byLook = [&](const MeshDraw* a, const MeshDraw* b) {
-      return std::tie(a->mesh, a->kind, a->texture, a->noise, depth[a]) <
-             std::tie(b->mesh, b->kind, b->texture, b->noise, depth[b]);
+      return std::tie(a->mesh, a->kind, a->texture, a->noise, a->shadowPerVertex, depth[a]) <
+             std::tie(b->mesh, b->kind, b->texture, b->noise, b->shadowPerVertex, depth[b]);
     };
     std::stable_sort(opaque.begin(), opaque.end(), byLook);
     SetBlend(BlendMode::Opaque);
@@ -561,7 +629,7 @@ struct GlBackend::Impl {
     std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
       return depth[a.first] < depth[b.first];
     });
-    DrawGroups(groups, true);
+    DrawGroups(groups, true, false, &opaque);
     if (!outlined.empty()) {
       // The hull: pushed out along the normals, back faces only, in the outline colour.
       glCullFace(GL_FRONT);
@@ -614,7 +682,8 @@ struct GlBackend::Impl {
   void DrawView(const FrameScene& f, const CameraView& v, size_t viewIndex) {
     ShadowPass(f, v, viewIndex);
     GLbitfield clear = 0;
-    if (v.clearColor) {
+    // The sky paints every pixel the opaque meshes leave, so a colour clear would be wasted.
+    if (v.clearColor && !v.skybox) {
       glClearColor(v.background.r, v.background.g, v.background.b, 1);
       clear |= GL_COLOR_BUFFER_BIT;
     }
@@ -651,8 +720,8 @@ Result<std::unique_ptr<GlBackend>> GlBackend::Create() {
   if (!sun) return Error{sun.error()};
   s.skyWithSun.id = *sun;
   // The common looks up front, so the first frames do not stall on compiles.
-  for (unsigned mask :
-       {kLit, kLit | kShadows, kLit | kTextured, kLit | kTextured | kShadows, kOutline}) {
+  for (unsigned mask : {kLit, kLit | kShadows, kLit | kShadows | kVertexShadow, kLit | kTextured,
+                        kLit | kTextured | kShadows, kOutline}) {
     auto id = Link(sources[0], mask);
     if (!id) return Error{id.error()};
     s.meshVariants[mask].id = *id;

@@ -4,9 +4,21 @@ namespace rf {
 
 namespace {
 
+// The sun's share at a point with shadow-map coordinates `p` (0..1): one
+// hardware-filtered tap, the depth compare of the four nearest texels blended.
+// Base level only, so it works in the vertex stage too.
+#define RF_SHADOW_AT                                                                       \
+  "float ShadowAt(sampler2DShadow map, vec3 p, float amount) {\n"                          \
+  "  float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) *\n" \
+  "                 step(p.z, 1.0);\n"                                                     \
+  "  float lit = textureLod(map, vec3(p.xy, p.z - 0.0015), 0.0);\n"                        \
+  "  return mix(1.0, lit, amount * inside);\n"                                             \
+  "}\n"
+
 // Instanced meshes: lit, unlit, outline hull and beam looks share one program.
-// Light is worked out per vertex and only the shadow per pixel: the software
-// rasteriser pays for every pixel, and the primitives are fine enough for it.
+// Light is worked out per vertex and only the shadow per pixel (per vertex too for
+// small draws): the software rasteriser pays for every pixel, and the primitives
+// are fine enough for it.
 const char* kMeshVertex = R"(
 #if defined(TEXTURED) || defined(NOISE)
 #define SAMPLED 1
@@ -47,10 +59,16 @@ out float vFog;        // 0 clear .. 1 all fog
 #ifdef SHADOWS
 uniform mat4 uLightViewProjection;
 uniform float uShadowStrength;
+#ifdef VERTEX_SHADOW
+uniform sampler2DShadow uShadowMap;
+out float vShadow;  // looked up at the corners: the draw is a few pixels across
+#else
 out vec3 vLightSpace;  // shadow-map coordinates, 0..1
 flat out float vShadowAmount;
 #endif
+#endif
 
+)" RF_SHADOW_AT R"(
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   // The inverse transpose of rotation times scale is the rotation times 1 / scale.
@@ -93,14 +111,20 @@ void main() {
   vFog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
 #endif
 #ifdef SHADOWS
-  vLightSpace = (uLightViewProjection * world).xyz * 0.5 + 0.5;  // orthographic: w is 1
+  vec3 lightSpace = (uLightViewProjection * world).xyz * 0.5 + 0.5;  // orthographic: w is 1
+#ifdef VERTEX_SHADOW
+  vShadow = ShadowAt(uShadowMap, lightSpace, uShadowStrength * aExtra.x);
+#else
+  vLightSpace = lightSpace;
   vShadowAmount = uShadowStrength * aExtra.x;
+#endif
 #endif
   gl_Position = uViewProjection * world;
 }
 )";
 
-// Built with a subset of LIT, TEXTURED, SHADOWS, FOG, NOISE and OUTLINE defined: the
+// Built with a subset of LIT, TEXTURED, SHADOWS, FOG, NOISE, OUTLINE and VERTEX_SHADOW
+// defined (VERTEX_SHADOW: the shadow is looked up per vertex, for small draws): the
 // software rasteriser runs both sides of a branch, so options are compiled in.
 const char* kMeshFragment = R"(
 #if defined(TEXTURED) || defined(NOISE)
@@ -119,7 +143,9 @@ flat in float vAlpha;
 #ifdef FOG
 in float vFog;
 #endif
-#ifdef SHADOWS
+#if defined(SHADOWS) && defined(VERTEX_SHADOW)
+in float vShadow;
+#elif defined(SHADOWS)
 in vec3 vLightSpace;
 flat in float vShadowAmount;
 #endif
@@ -132,19 +158,12 @@ uniform vec3 uFogColor;
 
 layout(location = 0) out vec4 fragColor;
 
-#ifdef SHADOWS
-// One hardware-filtered tap: the depth compare of the four nearest texels, blended.
-float Shadow() {
-  vec3 p = vLightSpace;
-  float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
-  float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
-  return mix(1.0, lit, vShadowAmount * inside);
-}
-#endif
-
+)" RF_SHADOW_AT R"(
 void main() {
-#ifdef SHADOWS
-  float shadow = Shadow();
+#if defined(SHADOWS) && defined(VERTEX_SHADOW)
+  float shadow = vShadow;
+#elif defined(SHADOWS)
+  float shadow = ShadowAt(uShadowMap, vLightSpace, vShadowAmount);
 #else
   float shadow = 1.0;
 #endif
@@ -268,7 +287,7 @@ const std::vector<ShaderProgramSource>& RendererShaders() {
       {"mesh",
        kMeshVertex,
        kMeshFragment,
-       {"LIT", "TEXTURED", "SHADOWS", "FOG", "NOISE", "OUTLINE"}},
+       {"LIT", "TEXTURED", "SHADOWS", "FOG", "NOISE", "OUTLINE", "VERTEX_SHADOW"}},
       {"shadow", kShadowVertex, kShadowFragment, {}},
       {"sky", kSkyVertex, kSkyFragment, {"SUN"}},
       {"sprite", kSpriteVertex, kSpriteFragment, {}},

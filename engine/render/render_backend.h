@@ -29,6 +29,7 @@ struct MeshDraw {
   float outlineWidth = 0;  // metres; Outline only
   bool castShadows = true;
   bool receiveShadows = true;
+  bool shadowPerVertex = false;  // few pixels across: the shadow is looked up at the corners
 };
 
 struct SpriteVertex {

@@ -20,31 +20,35 @@ MeshDraw At(PrimitiveType type, Vector3 p, float scale = 1) {
   return d;
 }
 
-TEST(DetailLevel, SmallOnScreenGetsTheLowDetailTwin) {
+TEST(DetailLevel, SmallOnScreenGetsTheLowDetailTwinAndAShadowPerVertex) {
   struct Case {
     PrimitiveType type;
     Vector3 at;
     float scale;
-    bool low;
+    bool low, shadowPerVertex;
   };
   const Case cases[] = {
-      {PrimitiveType::Sphere, {0, 0, 5}, 1, false},    // near: about 220 pixels across
-      {PrimitiveType::Sphere, {0, 0, 80}, 1, true},    // far: about 13 pixels
-      {PrimitiveType::Sphere, {0, 0, 80}, 10, false},  // far but big
-      {PrimitiveType::Capsule, {3, 0, 60}, 1, true},
-      {PrimitiveType::Cylinder, {0, 0, 60}, 1, true},
-      {PrimitiveType::Cube, {0, 0, 80}, 1, false},      // no twin: it is already plain
-      {PrimitiveType::Sphere, {0, 0, -80}, 1, false},   // behind the camera
-      {PrimitiveType::Sphere, {0, 0, 0.2f}, 1, false},  // the camera is inside it
+      {PrimitiveType::Sphere, {0, 0, 5}, 1, false, false},    // near: about 220 pixels across
+      {PrimitiveType::Sphere, {0, 0, 80}, 1, true, true},     // far: about 13 pixels
+      {PrimitiveType::Sphere, {0, 0, 80}, 10, false, false},  // far but big
+      {PrimitiveType::Capsule, {3, 0, 60}, 1, true, true},
+      {PrimitiveType::Cylinder, {0, 0, 60}, 1, true, true},
+      {PrimitiveType::Cube, {0, 0, 80}, 1, false, true},       // no twin: it is already plain
+      {PrimitiveType::Sphere, {0, 0, -80}, 1, false, false},   // behind the camera
+      {PrimitiveType::Sphere, {0, 0, 0.2f}, 1, false, false},  // the camera is inside it
   };
   for (const Case& c : cases) {
     CameraView v = ViewDownZ();
     v.meshes = {At(c.type, c.at, c.scale)};
     UseLowDetailWhenSmall(v, 720);
-    EXPECT_EQ(v.meshes[0].mesh != PrimitiveMesh(c.type), c.low)
+    const MeshDraw& d = v.meshes[0];
+    EXPECT_EQ(d.mesh != PrimitiveMesh(c.type), c.low)
         << static_cast<int>(c.type) << " at z " << c.at.z << " scale " << c.scale;
-    if (c.low)
-      EXPECT_LT(v.meshes[0].mesh->triangles.size(), PrimitiveMesh(c.type)->triangles.size());
+    EXPECT_EQ(d.shadowPerVertex, c.shadowPerVertex)
+        << static_cast<int>(c.type) << " at z " << c.at.z << " scale " << c.scale;
+    if (c.low) {
+      EXPECT_LT(d.mesh->triangles.size(), PrimitiveMesh(c.type)->triangles.size());
+    }
   }
 }
 

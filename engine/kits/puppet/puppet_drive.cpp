@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "engine/kits/puppet/ragdoll_puppet.h"
-#include "engine/physics/same_bits.h"
+#include "engine/core/same_bits.h"
 
 namespace rf {
 
