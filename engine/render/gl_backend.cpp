@@ -535,7 +535,7 @@ struct GlBackend::Impl {
   }
 
   void SkyPass(const FrameScene& f, const CameraView& v) {
-    constexpr int kColumns = 8, kRows = 24;
+    constexpr int kColumns = 1, kRows = 12;  // rows across the horizon: few triangles, cheap
     Vector3 sun = -f.light.direction.normalized();
     float s = f.light.present ? f.light.intensity : 0.0f;
     Program& p = s > 0 && SunInView(f, v, sun) ? skyWithSun : sky;

@@ -227,11 +227,12 @@ void main() {
             vec2(uGrid);
   vec2 p = at * 2.0 - 1.0;
   vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
-  vec3 d = normalize(far.xyz / far.w - uCameraPosition);
+  vec3 ray = far.xyz / far.w - uCameraPosition;
+  vec3 d = normalize(ray);
   vColor = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(d.y, 0.6))
                       : mix(uSkyHorizon, uSkyGround, pow(-d.y, 0.4));
 #ifdef SUN
-  vDirection = d;
+  vDirection = ray;  // not normalised: it is affine on screen, so it blends exactly
 #endif
   gl_Position = vec4(p, 0.999999, 1.0);
 }

@@ -104,6 +104,22 @@ TEST_F(Screenshot, PlusXIsOnTheRightAndTheSkyIsAbove) {
   EXPECT_GT(top.b, top.r);  // sky
 }
 
+TEST_F(Screenshot, TheSunsDiscIsWhereTheLightComesFrom) {
+  Vector3 towardsSun = -(Quaternion::Euler(30, 20, 0) * Vector3::forward());
+  // The sun off to the side, where the sky's cells are widest.
+  camera_->transform().setRotation(Quaternion::LookRotation(towardsSun) *
+                                   Quaternion::Euler(0, -25, 0));
+  PixelImage img = Frame();
+  Vector3 s = camera_->WorldToScreenPoint(camera_->transform().position() + towardsSun * 100);
+  int x = static_cast<int>(s.x), y = img.height - 1 - static_cast<int>(s.y);
+  ASSERT_GT(x, img.width / 2 + 20);
+  ASSERT_LT(x, img.width - 12);
+  Rgb disc = At(img, x, y), beside = At(img, x - 12, y);
+  EXPECT_GT(disc.r, 235);
+  EXPECT_GT(disc.g, 235);
+  EXPECT_GT(beside.b, beside.r);  // sky blue a few pixels off
+}
+
 TEST_F(Screenshot, SameSceneSameBytes) {
   Material lit("Standard");
   Cube({0.5f, 0.2f, 1}, lit).transform().setEulerAngles({20, 30, 0});
