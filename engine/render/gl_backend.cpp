@@ -408,33 +408,30 @@ struct GlBackend::Impl {
 
   // A receiver that fills much of the screen looks the shadow map up only where
   // last frame's casters can shade it, and is drawn without look-ups elsewhere.
-  // Every mesh is convex, so a draw never shades itself: casters exactly where
-  // the group's draws are now are left out.
+  // Every mesh is convex, so a draw never shades itself: a group of one leaves out
+  // the caster exactly where it is now (in a bigger group, it may shade the others).
   template <typename Draw>
   void DrawSplitByShadowReach(const Group& g, const std::vector<const MeshDraw*>& draws,
                               unsigned mask, const Draw& drawGroup) {
     const PixelRect screen{0, 0, frame->width, frame->height};
-    std::vector<WorldBox> own;
-    for (size_t i = g.start; i < g.start + g.count; ++i) own.push_back(WorldBounds(*draws[i]));
-    WorldBox receiver = own[0];
-    for (const WorldBox& b : own)
+    WorldBox receiver = WorldBounds(*draws[g.start]);
+    for (size_t i = g.start + 1; i < g.start + g.count; ++i) {
+      WorldBox b = WorldBounds(*draws[i]);
       receiver = {Vector3::Min(receiver.min, b.min), Vector3::Max(receiver.max, b.max)};
+    }
     PixelRect onScreen = ScreenRect(receiver, viewProjection, screen.x1, screen.y1);
-    constexpr long kWorthSplittingPixels = 64 * 1024;
-    if (onScreen.Area() < kWorthSplittingPixels) {
+    const long worthSplitting = screen.Area() / 16;  // pixels
+    if (onScreen.Area() < worthSplitting) {
       drawGroup();
       return;
     }
-    auto same = [](const WorldBox& a, const WorldBox& b) {
-      return SameBits(a.min, b.min) && SameBits(a.max, b.max);
-    };
     casterBoxes.clear();
     for (const WorldBox& c : sampledShadow->casters)
-      if (std::none_of(own.begin(), own.end(), [&](const WorldBox& o) { return same(o, c); }))
+      if (g.count > 1 || !SameBits(c.min, receiver.min) || !SameBits(c.max, receiver.max))
         casterBoxes.push_back(c);
     PixelRect reach = ShadowReach(casterBoxes, sampledShadow->spread, sampledShadow->lightDirection,
                                   receiver, viewProjection, screen.x1, screen.y1);
-    if (onScreen.Area() - reach.Area() < kWorthSplittingPixels) {
+    if (onScreen.Area() - reach.Area() < worthSplitting) {
       drawGroup();
       return;
     }

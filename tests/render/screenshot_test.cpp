@@ -176,6 +176,28 @@ TEST_F(Screenshot, ACubeShadowsTheGroundFromTheSecondFrame) {
   EXPECT_NEAR(brightness(second, open), brightness(first, open), 6);
 }
 
+// The floor and the cube above it (big enough on screen for shadows per pixel)
+// are one instanced draw of the cube mesh.
+TEST_F(Screenshot, ACubeShadowsAFloorOfTheSameMesh) {
+  Light& sun = *engine_->FindObjectsOfType<Light>()[0];
+  sun.shadows = LightShadows::Soft;
+  sun.transform().setEulerAngles({45, 90, 0});
+  camera_->transform().setPosition({0, 6, -6});
+  camera_->transform().setEulerAngles({45, 0, 0});
+  Material grey("Standard");
+  grey.setColor({0.6f, 0.6f, 0.6f, 1});
+  Cube({0, -0.1f, 0}, grey).transform().setLocalScale({20, 0.2f, 20});
+  Cube({0, 2.25f, 0}, grey).transform().setLocalScale({2.5f, 2.5f, 2.5f});
+  Frame();
+  PixelImage img = Frame();
+  auto brightness = [&](Vector3 world) {
+    Vector3 s = camera_->WorldToScreenPoint(world);
+    Rgb p = At(img, static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
+    return p.r + p.g + p.b;
+  };
+  EXPECT_LT(brightness({2.2f, 0, 0}), brightness({-2.2f, 0, 0}) * 0.7);
+}
+
 TEST_F(Screenshot, HudDrawsOverTheScene) {
   camera_->clearFlags = CameraClearFlags::SolidColor;
   camera_->backgroundColor = Color::black();
