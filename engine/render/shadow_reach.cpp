@@ -41,11 +41,13 @@ PixelRect ScreenRect(const WorldBox& box, const Matrix4x4& viewProjection, int w
     float y = (clip.y / clip.w * 0.5f + 0.5f) * height;
     x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
   }
-  // A pixel of slack each way for the rasteriser's rounding.
-  PixelRect r{static_cast<int>(std::max(std::floor(x0) - 1, 0.0f)),
-              static_cast<int>(std::max(std::floor(y0) - 1, 0.0f)),
-              static_cast<int>(std::min(std::ceil(x1) + 1, static_cast<float>(width))),
-              static_cast<int>(std::min(std::ceil(y1) + 1, static_cast<float>(height)))};
+  // A pixel of slack each way for the rasteriser's rounding; clamped before the
+  // conversion, as a corner near the eye plane lands far off screen.
+  auto pixel = [](float v, int limit) {
+    return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(limit)));
+  };
+  PixelRect r{pixel(std::floor(x0) - 1, width), pixel(std::floor(y0) - 1, height),
+              pixel(std::ceil(x1) + 1, width), pixel(std::ceil(y1) + 1, height)};
   return r.Empty() ? PixelRect{} : r;
 }
 
