@@ -448,6 +448,12 @@ struct GlBackend::Impl {
     glDisable(GL_SCISSOR_TEST);
   }
 
+  // The tangent of the angle between the view axis and a corner of the view.
+  static float CornerTangent(const FrameScene& f, const CameraView& v) {
+    float aspect = f.height > 0 ? static_cast<float>(f.width) / f.height : 1.0f;
+    return std::tan(v.fieldOfView * Mathf::Deg2Rad * 0.5f) * std::sqrt(1 + aspect * aspect);
+  }
+
   // An orthographic box from the sun around the visible part of the scene.
   void ShadowPass(const FrameScene& f, const CameraView& v, size_t viewIndex) {
     sampledShadow = nullptr;
@@ -461,9 +467,8 @@ struct GlBackend::Impl {
     if (previous.drawnInFrame && previous.drawnInFrame + 1 == frameNumber)
       sampledShadow = &previous;
     float reach = std::min(f.environment.shadowDistance, v.farClip);
-    float halfH = std::tan(v.fieldOfView * Mathf::Deg2Rad * 0.5f) * reach;
-    float aspect = f.height > 0 ? static_cast<float>(f.width) / f.height : 1.0f;
-    float radius = std::sqrt(halfH * halfH * (1 + aspect * aspect) + reach * reach * 0.25f);
+    float halfDiagonal = CornerTangent(f, v) * reach;  // at the far end of the reach
+    float radius = std::sqrt(halfDiagonal * halfDiagonal + reach * reach * 0.25f);
     Vector3 centre = v.position + v.forward * (reach * 0.5f);
     Vector3 dir = f.light.direction.normalized();
     Quaternion look = Quaternion::LookRotation(
@@ -524,15 +529,13 @@ struct GlBackend::Impl {
   // frustum's widest angle from the view axis.
   static bool SunInView(const FrameScene& f, const CameraView& v, Vector3 towardsSun) {
     constexpr float kGlowDegrees = 9.5f;  // where s^400 falls under one 8-bit step
-    float aspect = f.height > 0 ? static_cast<float>(f.width) / f.height : 1.0f;
-    float halfHeight = std::tan(v.fieldOfView * Mathf::Deg2Rad * 0.5f);
-    float widest = std::atan(halfHeight * std::sqrt(1 + aspect * aspect)) * Mathf::Rad2Deg;
+    float widest = std::atan(CornerTangent(f, v)) * Mathf::Rad2Deg;
     float off = std::acos(std::clamp(Vector3::Dot(towardsSun, v.forward), -1.0f, 1.0f));
     return off * Mathf::Rad2Deg < widest + kGlowDegrees;
   }
 
   void SkyPass(const FrameScene& f, const CameraView& v) {
-    constexpr int kColumns = 1, kRows = 12;  // rows across the horizon: few triangles, cheap
+    constexpr int kRows = 12;  // few and wide: small triangles cost more than their pixels
     Vector3 sun = -f.light.direction.normalized();
     float s = f.light.present ? f.light.intensity : 0.0f;
     Program& p = s > 0 && SunInView(f, v, sun) ? skyWithSun : sky;
@@ -544,14 +547,14 @@ struct GlBackend::Impl {
     glUniform3f(p.U("uSkyTop"), e.skyTop.r, e.skyTop.g, e.skyTop.b);
     glUniform3f(p.U("uSkyHorizon"), e.skyHorizon.r, e.skyHorizon.g, e.skyHorizon.b);
     glUniform3f(p.U("uSkyGround"), e.skyGround.r, e.skyGround.g, e.skyGround.b);
-    glUniform2i(p.U("uGrid"), kColumns, kRows);
+    glUniform1i(p.U("uRows"), kRows);
     glUniform3f(p.U("uSunDirection"), sun.x, sun.y, sun.z);
     glUniform3f(p.U("uSunColor"), f.light.color.r * s, f.light.color.g * s, f.light.color.b * s);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 6 * kColumns * kRows);
+    glDrawArrays(GL_TRIANGLES, 0, 6 * kRows);
     glDepthMask(GL_TRUE);
   }
 

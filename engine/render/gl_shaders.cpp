@@ -205,8 +205,8 @@ const char* kShadowFragment = R"(
 void main() {}  // depth only
 )";
 
-// A grid over the screen; the gradient follows the view ray's height and is
-// worked out at the grid's corners, so the pixels only blend two colours. The
+// Full-width rows over the screen; the gradient follows the view ray's height and
+// is worked out at the rows' corners, so the pixels only blend two colours. The
 // sun's glow needs every pixel, so SUN is built in only while it is in view.
 const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
@@ -214,7 +214,7 @@ uniform vec3 uCameraPosition;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
-uniform ivec2 uGrid;  // columns, rows
+uniform int uRows;
 out vec3 vColor;
 #ifdef SUN
 out vec3 vDirection;
@@ -222,9 +222,8 @@ out vec3 vDirection;
 void main() {
   const vec2 corners[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0),
                                   vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 1.0));
-  int cell = gl_VertexID / 6;
-  vec2 at = (vec2(float(cell % uGrid.x), float(cell / uGrid.x)) + corners[gl_VertexID % 6]) /
-            vec2(uGrid);
+  vec2 corner = corners[gl_VertexID % 6];
+  vec2 at = vec2(corner.x, (float(gl_VertexID / 6) + corner.y) / float(uRows));
   vec2 p = at * 2.0 - 1.0;
   vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
   vec3 ray = far.xyz / far.w - uCameraPosition;
