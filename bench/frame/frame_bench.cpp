@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
@@ -23,7 +24,20 @@ namespace {
 
 struct Level {
   std::vector<std::unique_ptr<Material>> materials;
+  Transform* ragdoll = nullptr;
+  std::vector<Transform*> props;
 };
+
+// What moves between frames: the ragdoll always, as in play; every prop too when
+// `propsMove` (a level blown apart), so that no shadow caster stands still.
+void Animate(Level& level, int frame, bool propsMove) {
+  float t = frame / 60.0f;  // seconds
+  level.ragdoll->setPosition({2 * std::sin(t * 2), 0.3f * std::sin(t * 5), 0});
+  level.ragdoll->setEulerAngles({0, 0, 20 * std::sin(t * 3)});
+  if (!propsMove) return;
+  for (size_t i = 0; i < level.props.size(); ++i)
+    level.props[i]->setEulerAngles({0, i * 17.0f + frame, 0});
+}
 
 void BuildLevel(Engine& e, Level& level) {
   GameObject& cam = e.CreateObject("Main Camera");
@@ -51,9 +65,11 @@ void BuildLevel(Engine& e, Level& level) {
     auto* r = go.GetComponent<MeshRenderer>();
     r->setSharedMaterial(level.materials[i % level.materials.size()].get());
     if (i % 10 == 0) r->material()->setColor({1, 1, 1, 1});  // some own copies, as props have
+    level.props.push_back(&go.transform());
   }
   // The ragdoll: eleven bones drawn by its skin.
   GameObject& body = e.CreateObject("Ragdoll");
+  level.ragdoll = &body.transform();
   auto& skin = body.AddComponent<SkinnedMeshRenderer>();
   skin.boneRadius = 0.12f;
   skin.sharedMaterials = {level.materials[2].get()};
@@ -109,7 +125,7 @@ void BuildLevel(Engine& e, Level& level) {
   }
 }
 
-void BM_LevelFrame(benchmark::State& state) {
+void LevelFrames(benchmark::State& state, bool propsMove) {
   if (!DisplayAvailable()) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
@@ -131,12 +147,15 @@ void BM_LevelFrame(benchmark::State& state) {
     e.AddSystem<UiSystem>(**window);
     Level level;
     BuildLevel(e, level);
-    for (int i = 0; i < 30; ++i) {  // warm up: uploads, particles under way
+    int frame = 0;
+    for (; frame < 30; ++frame) {  // warm up: uploads, particles under way
+      Animate(level, frame, propsMove);
       e.RunFrame(1.0 / 60);
       (*window)->Present();
     }
     std::vector<double> frames;
     for (auto _ : state) {
+      Animate(level, frame++, propsMove);
       auto t0 = std::chrono::steady_clock::now();
       e.RunFrame(1.0 / 60);
       glFinish();
@@ -150,7 +169,10 @@ void BM_LevelFrame(benchmark::State& state) {
     state.SetLabel((*window)->rendererName());
   }
 }
+void BM_LevelFrame(benchmark::State& state) { LevelFrames(state, false); }
+void BM_LevelFrameAllMoving(benchmark::State& state) { LevelFrames(state, true); }
 BENCHMARK(BM_LevelFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrameAllMoving)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rf

@@ -12,6 +12,7 @@
 #include "engine/render/detail_level.h"
 #include "engine/render/gl_shaders.h"
 #include "engine/render/shadow_reach.h"
+#include "engine/render/still_casters.h"
 
 namespace rf {
 
@@ -118,6 +119,16 @@ struct ShadowMap {
   std::vector<WorldBox> casters;
   float spread = 0;  // metres a shadow can reach past its caster: snapping and the filter
   Vector3 lightDirection;
+  // A copy of the still casters' map named by `stillKey` (0: none), with the moving
+  // casters drawn over it inside `movers` (texels).
+  uint64_t stillKey = 0;
+  PixelRect movers;
+};
+
+struct ViewShadows {
+  std::array<ShadowMap, 2> maps;  // drawn in turn
+  ShadowMap still;                // only the casters that stand still; copied into each map
+  StillCasters stillCasters;
 };
 
 struct GlBackend::Impl {
@@ -131,12 +142,13 @@ struct GlBackend::Impl {
   std::map<const Texture*, GpuTexture> textures;
   GLuint white = 0, softDot = 0;
   GLuint instanceBuffer = 0, spriteVao = 0, spriteBuffer = 0, emptyVao = 0;
-  std::vector<std::array<ShadowMap, 2>> shadowMaps;  // per view, built on first use
+  std::vector<ViewShadows> shadowMaps;  // per view, built on first use
   uint64_t frameNumber = 0;
   const ShadowMap* sampledShadow = nullptr;  // the map this view reads, if any
   std::vector<float> instanceData;
   std::vector<SpriteVertex> spriteData;
   std::vector<MeshDraw> shadowDraws;
+  std::vector<CasterPose> casterPoses;
   std::vector<WorldBox> casterBoxes;
 
   ~Impl() {
@@ -145,10 +157,10 @@ struct GlBackend::Impl {
     for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
     GLuint tex[] = {white, softDot};
     glDeleteTextures(2, tex);
-    for (auto& pair : shadowMaps)
-      for (ShadowMap& m : pair) {
-        glDeleteTextures(1, &m.depth);
-        glDeleteFramebuffers(1, &m.fbo);
+    for (auto& views : shadowMaps)
+      for (ShadowMap* m : {&views.maps[0], &views.maps[1], &views.still}) {
+        glDeleteTextures(1, &m->depth);
+        glDeleteFramebuffers(1, &m->fbo);
       }
     GLuint bufs[] = {instanceBuffer, spriteBuffer};
     glDeleteBuffers(2, bufs);
@@ -384,6 +396,7 @@ struct GlBackend::Impl {
       };
       if (!shading) {
         drawGroup();
+        glFlush();
         continue;
       }
       unsigned mask = MaskFor(*g.first, outline);
@@ -459,10 +472,11 @@ struct GlBackend::Impl {
     sampledShadow = nullptr;
     if (!f.light.present || !f.light.shadows || f.light.shadowStrength <= 0) return;
     if (shadowMaps.size() <= viewIndex) shadowMaps.resize(viewIndex + 1);
-    auto& pair = shadowMaps[viewIndex];
-    ShadowMap& target = pair[frameNumber % 2];
-    const ShadowMap& previous = pair[(frameNumber + 1) % 2];
+    ViewShadows& maps = shadowMaps[viewIndex];
+    ShadowMap& target = maps.maps[frameNumber % 2];
+    const ShadowMap& previous = maps.maps[(frameNumber + 1) % 2];
     if (!target.fbo) target = MakeShadowMap();
+    if (!maps.still.fbo) maps.still = MakeShadowMap();
     // Only last frame's map is this scene's; an older one would show stale shadows.
     if (previous.drawnInFrame && previous.drawnInFrame + 1 == frameNumber)
       sampledShadow = &previous;
@@ -490,6 +504,7 @@ struct GlBackend::Impl {
 
     // Casters inside the light's box, drawn with coarse stand-ins of the primitives.
     shadowDraws.clear();
+    casterPoses.clear();
     for (auto& d : v.meshes) {
       if (!d.castShadows || d.blend != BlendMode::Opaque) continue;
       Vector3 at{d.model.at(0, 3), d.model.at(1, 3), d.model.at(2, 3)};
@@ -498,21 +513,51 @@ struct GlBackend::Impl {
       s.mesh = LowDetailMesh(d.mesh);
       s.model = d.model;
       target.casters.push_back(WorldBounds(d));
+      casterPoses.push_back({s.mesh.get(), s.model});
       shadowDraws.push_back(std::move(s));
     }
-    std::vector<const MeshDraw*> casters;
-    for (auto& d : shadowDraws) casters.push_back(&d);
-    std::stable_sort(casters.begin(), casters.end(),
-                     [](const MeshDraw* a, const MeshDraw* b) { return a->mesh < b->mesh; });
-    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    StillCasters::Split split = maps.stillCasters.Update(casterPoses, target.lightViewProjection);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);  // without it nothing is written to the map
     glDepthFunc(GL_LEQUAL);
     glUseProgram(shadow.id);
     glUniformMatrix4fv(shadow.U("uLightViewProjection"), 1, GL_FALSE,
                        target.lightViewProjection.m.data());
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    if (split.still.empty()) {
+      DrawCasters(target.fbo, split.moving, true);
+      target.stillKey = 0;
+    } else {
+      if (split.redrawStill) DrawCasters(maps.still.fbo, split.still, true);
+      // A map already holding these still casters only needs its old movers rubbed out.
+      const PixelRect whole{0, 0, kShadowMapSize, kShadowMapSize};
+      PixelRect stale = target.stillKey == split.stillKey ? target.movers : whole;
+      if (!stale.Empty()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, maps.still.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
+        glBlitFramebuffer(stale.x0, stale.y0, stale.x1, stale.y1, stale.x0, stale.y0, stale.x1,
+                          stale.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+      }
+      DrawCasters(target.fbo, split.moving, false);
+      target.stillKey = split.stillKey;
+    }
+    target.movers = {};
+    for (size_t i : split.moving)
+      target.movers = Union(target.movers, ScreenRect(target.casters[i], target.lightViewProjection,
+                                                      kShadowMapSize, kShadowMapSize));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, f.width, f.height);
+  }
+
+  // Draws the shadow casters picked by `which` into a map, its shadow state set.
+  void DrawCasters(GLuint fbo, const std::vector<size_t>& which, bool clear) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+    if (which.empty()) return;
+    std::vector<const MeshDraw*> casters;
+    for (size_t i : which) casters.push_back(&shadowDraws[i]);
+    std::stable_sort(casters.begin(), casters.end(),
+                     [](const MeshDraw* a, const MeshDraw* b) { return a->mesh < b->mesh; });
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glEnable(GL_CULL_FACE);  // closed shapes: their back faces are enough for depth
@@ -521,8 +566,6 @@ struct GlBackend::Impl {
     DrawGroups(Upload(casters, false), false);
     glCullFace(GL_BACK);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, f.width, f.height);
   }
 
   // Whether the sun's glow can show in the view: within its glow radius of the

@@ -5,15 +5,11 @@
 
 namespace rf {
 
-namespace {
-
 PixelRect Union(const PixelRect& a, const PixelRect& b) {
   if (a.Empty()) return b;
   if (b.Empty()) return a;
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
-
-}  // namespace
 
 WorldBox WorldBounds(const MeshDraw& d) {
   Vector3 lo = d.mesh->boundsMin, hi = d.mesh->boundsMax;

@@ -19,6 +19,8 @@ struct PixelRect {
   long Area() const { return Empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
 };
 
+// The smallest rectangle holding both.
+PixelRect Union(const PixelRect& a, const PixelRect& b);
 // The draw's mesh bounds carried through its model matrix.
 WorldBox WorldBounds(const MeshDraw& d);
 // The screen rectangle of a box; the whole screen when part of it is at or behind the eye.

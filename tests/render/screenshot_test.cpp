@@ -176,6 +176,48 @@ TEST_F(Screenshot, ACubeShadowsTheGroundFromTheSecondFrame) {
   EXPECT_NEAR(brightness(second, open), brightness(first, open), 6);
 }
 
+// Casters that stand still are kept in a map of their own; a moving cube's shadow
+// follows it and leaves nothing behind, while the still cube's stays.
+TEST_F(Screenshot, AMovingCubesShadowLeavesNothingBehind) {
+  Light& sun = *engine_->FindObjectsOfType<Light>()[0];
+  sun.shadows = LightShadows::Soft;
+  sun.transform().setEulerAngles(
+      {45, 90, 0});  // a shadow lies as far along +x as its caster is high
+  camera_->transform().setPosition({0, 6, -6});
+  camera_->transform().setEulerAngles({45, 0, 0});
+  Material grey("Standard");
+  grey.setColor({0.6f, 0.6f, 0.6f, 1});
+  CreatePrimitive(*engine_, PrimitiveType::Plane)
+      .GetComponent<MeshRenderer>()
+      ->setSharedMaterial(&grey);
+  Cube({-2, 1.5f, 2}, grey);
+  Transform& mover = Cube({-3, 1.5f, -1.5f}, grey).transform();
+  PixelImage img;
+  auto shaded = [&](Vector3 world) {
+    Vector3 s = camera_->WorldToScreenPoint(world);
+    Rgb p = At(img, static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
+    Vector3 o = camera_->WorldToScreenPoint({world.x, 0, 4});  // open ground in the same column
+    Rgb q = At(img, static_cast<int>(o.x), img.height - 1 - static_cast<int>(o.y));
+    return p.r + p.g + p.b < (q.r + q.g + q.b) * 0.7;
+  };
+  const Vector3 stillShadow{-0.5f, 0, 2}, startShadow{-1.5f, 0, -1.5f}, endShadow{2, 0, -1.5f};
+  for (int i = 0; i < 3; ++i) img = Frame();  // everything still: the still map is made
+  EXPECT_TRUE(shaded(stillShadow));
+  EXPECT_TRUE(shaded(startShadow));
+  for (int i = 1; i <= 7; ++i) {  // moving every frame, 0.5 m at a time
+    mover.setPosition({-3 + 0.5f * i, 1.5f, -1.5f});
+    img = Frame();
+  }
+  EXPECT_TRUE(shaded(stillShadow));
+  EXPECT_FALSE(shaded(startShadow));
+  EXPECT_FALSE(shaded({-0.5f, 0, -1.5f}));                    // where it fell four frames ago
+  EXPECT_TRUE(shaded({endShadow.x - 0.5f, 0, endShadow.z}));  // a frame behind
+  for (int i = 0; i < 3; ++i) img = Frame();                  // at rest: it joins the still map
+  EXPECT_TRUE(shaded(stillShadow));
+  EXPECT_TRUE(shaded(endShadow));
+  EXPECT_FALSE(shaded(startShadow));
+}
+
 // The floor and the cube above it (big enough on screen for shadows per pixel)
 // are one instanced draw of the cube mesh.
 TEST_F(Screenshot, ACubeShadowsAFloorOfTheSameMesh) {

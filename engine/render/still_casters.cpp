@@ -1,0 +1,55 @@
+#include "engine/render/still_casters.h"
+
+#include <bit>
+
+namespace rf {
+
+namespace {
+
+uint64_t Mix(uint64_t h) {  // splitmix64's finaliser: spreads every input bit
+  h ^= h >> 30;
+  h *= 0xbf58476d1ce4e5b9ull;
+  h ^= h >> 27;
+  h *= 0x94d049bb133111ebull;
+  return h ^ (h >> 31);
+}
+
+uint64_t HashFloats(uint64_t h, const float* f, size_t n) {
+  for (size_t i = 0; i < n; ++i) h = Mix(h ^ std::bit_cast<uint32_t>(f[i]));
+  return h;
+}
+
+uint64_t PoseHash(const CasterPose& c) {
+  uint64_t h = Mix(reinterpret_cast<uintptr_t>(c.mesh));
+  return HashFloats(h, c.model.m.data(), c.model.m.size());
+}
+
+}  // namespace
+
+StillCasters::Split StillCasters::Update(const std::vector<CasterPose>& casters,
+                                         const Matrix4x4& lightViewProjection) {
+  Split split;
+  std::unordered_set<uint64_t> now;
+  now.reserve(casters.size());
+  // The sum of mixed hashes does not depend on the casters' order.
+  uint64_t key = HashFloats(0, lightViewProjection.m.data(), lightViewProjection.m.size());
+  for (size_t i = 0; i < casters.size(); ++i) {
+    uint64_t h = PoseHash(casters[i]);
+    now.insert(h);
+    if (lastFrame_.count(h)) {
+      split.still.push_back(i);
+      key += Mix(h + 1);
+    } else {
+      split.moving.push_back(i);
+    }
+  }
+  key = Mix(key ^ split.still.size());
+  split.stillKey = key;
+  split.redrawStill = !drawn_ || key != drawnKey_;
+  drawnKey_ = key;
+  drawn_ = true;
+  lastFrame_ = std::move(now);
+  return split;
+}
+
+}  // namespace rf

@@ -1,0 +1,39 @@
+// Shadow casters that stood still since the last frame keep their depth in a map
+// of their own, drawn again only when that set or the light's box changes; each
+// frame copies it and adds what moves. Most of a level stands still while the
+// ragdoll flies, and the software rasteriser pays for every caster's triangles.
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/matrix.h"
+
+namespace rf {
+
+struct Mesh;
+
+struct CasterPose {
+  const Mesh* mesh;
+  Matrix4x4 model;
+};
+
+class StillCasters {
+ public:
+  struct Split {
+    std::vector<size_t> still, moving;  // indices into this frame's casters
+    bool redrawStill = false;           // the still casters' map is out of date
+    uint64_t stillKey = 0;              // names the still set and the light's box
+  };
+  // A caster is still when one with the same mesh and pose, bit for bit, was there
+  // last frame. `lightViewProjection` is the map's box.
+  Split Update(const std::vector<CasterPose>& casters, const Matrix4x4& lightViewProjection);
+
+ private:
+  std::unordered_set<uint64_t> lastFrame_;
+  uint64_t drawnKey_ = 0;  // of the still set the map holds
+  bool drawn_ = false;
+};
+
+}  // namespace rf
