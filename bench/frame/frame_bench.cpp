@@ -1,7 +1,9 @@
-// One frame of a level-sized scene at 1280 x 720: a ragdoll's skin, 300 mesh
-// renderers, two particle effects and the HUD. Run under Xvfb:
-//   LP_NUM_THREADS=4 xvfb-run -a -s '-screen 0 1280x720x24' ./frame_bench
-// The median frame time over 600 frames is reported as median_ms.
+// One frame of a level-sized scene at 1280 x 720: a moving ragdoll's skin, 300 mesh
+// renderers, two particle effects and the HUD; a second run moves every prop as well
+// (nothing stands still for the shadow map). Run under Xvfb:
+//   xvfb-run -a -s '-screen 0 1280x720x24' ./frame_bench
+// (LP_NUM_THREADS=N sets the software rasteriser's threads.) The median frame time
+// over 600 frames is reported as median_ms.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
