@@ -653,24 +653,30 @@ struct GlBackend::Impl {
     }
     // Near first within each batch and near batches first, so hidden pixels fail the depth
     // test before shading; big things (the ground) go last as they hide little.
-    std::map<const MeshDraw*, float> depth;
-    for (const MeshDraw* d : opaque) {
-      float r = BoundingRadius(*d);
-      Vector3 at{d->model.at(0, 3), d->model.at(1, 3), d->model.at(2, 3)};
-      depth[d] = r > 10 ? 1e9f : Vector3::Dot(at - v.position, v.forward);
-    }
-    auto byLook = [&](const MeshDraw* a, const MeshDraw* b) {
-      return std::tie(a->mesh, a->kind, a->texture, a->noise, a->shadowPerVertex, depth[a]) <
-             std::tie(b->mesh, b->kind, b->texture, b->noise, b->shadowPerVertex, depth[b]);
+    struct ByDepth {
+      const MeshDraw* draw;
+      float depth;  // metres along the view axis
     };
-    std::stable_sort(opaque.begin(), opaque.end(), byLook);
+    std::vector<ByDepth> sorted;
+    sorted.reserve(opaque.size());
+    for (const MeshDraw* d : opaque) {
+      Vector3 at{d->model.at(0, 3), d->model.at(1, 3), d->model.at(2, 3)};
+      float depth = BoundingRadius(*d) > 10 ? 1e9f : Vector3::Dot(at - v.position, v.forward);
+      sorted.push_back({d, depth});
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const ByDepth& x, const ByDepth& y) {
+      const MeshDraw &a = *x.draw, &b = *y.draw;
+      return std::tie(a.mesh, a.kind, a.texture, a.noise, a.shadowPerVertex, x.depth) <
+             std::tie(b.mesh, b.kind, b.texture, b.noise, b.shadowPerVertex, y.depth);
+    });
+    for (size_t i = 0; i < sorted.size(); ++i) opaque[i] = sorted[i].draw;
     SetBlend(BlendMode::Opaque);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);  // left-handed world: front faces wind clockwise on screen
     glCullFace(GL_BACK);
     auto groups = Upload(opaque, false);
     std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
-      return depth[a.first] < depth[b.first];
+      return sorted[a.start].depth < sorted[b.start].depth;
     });
     DrawGroups(groups, true, false, &opaque);
     if (!outlined.empty()) {
