@@ -172,6 +172,7 @@ int RunApp(const LaunchOptions& o) {
 
   std::unique_ptr<Display> display;  // outlives the engine, whose render system draws into it
   Engine engine;
+  engine.randomSeed = o.seed.value_or(0);
   if (Status s = OpenServices(engine, plan); !s) return Fail(2, "--trace: " + s.error());
   auto opened = OpenDisplay(engine, displayOptions);
   if (!opened) return Fail(1, opened.error());

@@ -5,7 +5,10 @@
 
 using namespace rf;
 
-void cameraShake::Awake() { GameManager::CameraShake = this; }
+void cameraShake::Awake() {
+  GameManager::CameraShake = this;
+  rng_ = engine().SeedFor(0x9e3779b9u);
+}
 
 void cameraShake::Start() {
   originalPosition = transform().localPosition();

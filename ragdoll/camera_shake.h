@@ -23,5 +23,5 @@ class cameraShake : public rf::Behaviour {
 
  private:
   rf::Vector3 InsideUnitSphere();
-  uint32_t rng_ = 0x9e3779b9u;  // fixed seed: the same run shakes the same way
+  uint32_t rng_ = 1;  // seeded on Awake: the same run shakes the same way
 };

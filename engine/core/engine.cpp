@@ -109,6 +109,17 @@ Engine& Engine::Current() {
 }
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
+uint32_t Engine::SeedFor(uint32_t ownSeed) const {
+  uint64_t h = randomSeed;  // splitmix64's finaliser: nearby seeds give unrelated streams
+  h ^= h >> 30;
+  h *= 0xbf58476d1ce4e5b9ull;
+  h ^= h >> 27;
+  h *= 0x94d049bb133111ebull;
+  h ^= h >> 31;
+  uint32_t seed = ownSeed ^ static_cast<uint32_t>(h ^ (h >> 32));
+  return seed != 0 ? seed : 1;
+}
+
 // ---------------------------------------------------------------- frame loop
 
 void Engine::RunFrame(double realDelta) {

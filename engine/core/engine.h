@@ -106,6 +106,13 @@ class Engine {
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
+  // --- random numbers
+  // Mixed into the seed of every generator that picks its own (particles, the camera
+  // shake, exploding meshes), so one value (--seed) changes them all; 0 leaves them be.
+  uint64_t randomSeed = 0;
+  // `ownSeed` with randomSeed mixed in; never 0, at which xorshift generators stall.
+  uint32_t SeedFor(uint32_t ownSeed) const;
+
   // --- systems
   template <class T, class... A>
   T& AddSystem(A&&... args) {

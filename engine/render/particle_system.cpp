@@ -191,8 +191,9 @@ void ParticleSystem::ApplyPreset(const std::string& name) {
 // ---------------------------------------------------------------- life cycle
 
 void ParticleSystem::Awake() {
-  rng_ = static_cast<uint32_t>(randomSeed != 0 ? randomSeed : 0x9E3779B9u ^ instanceId());
-  if (rng_ == 0) rng_ = 1;
+  // A seed set in the scene is kept as it is; a derived one follows the run's seed.
+  rng_ = randomSeed != 0 ? static_cast<uint32_t>(randomSeed)
+                         : engine().SeedFor(0x9E3779B9u ^ static_cast<uint32_t>(instanceId()));
   if (!preset.empty()) ApplyPreset(preset);
 }
 

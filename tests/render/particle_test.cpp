@@ -167,5 +167,29 @@ TEST_F(Particles, TimeScaleZeroFreezes) {
   EXPECT_EQ(ps.particleCount(), n);
 }
 
+// The run's seed (--seed) moves every derived seed; a seed set in the scene stays.
+TEST(ParticleSeeds, FollowTheRunSeedUnlessTheSceneSetsOne) {
+  auto firstPosition = [](uint64_t runSeed, int sceneSeed) {
+    Engine e;
+    e.randomSeed = runSeed;
+    GameObject& go = e.CreateObject("fx");
+    go.SetActive(false);
+    auto& ps = go.AddComponent<ParticleSystem>();
+    ps.randomSeed = sceneSeed;
+    ps.bursts = {{0, 1}};
+    ps.rateOverTime = 0;
+    ps.shapeRadius = 1;
+    go.SetActive(true);
+    e.RunFrame(kFrame);
+    EXPECT_EQ(ps.particleCount(), 1);
+    return ps.particles().empty() ? Vector3{} : ps.particles()[0].position;
+  };
+  auto same = [](Vector3 a, Vector3 b) { return Vector3::Distance(a, b) < 1e-6f; };
+  EXPECT_TRUE(same(firstPosition(7, 0), firstPosition(7, 0)));
+  EXPECT_FALSE(same(firstPosition(7, 0), firstPosition(8, 0)));
+  EXPECT_FALSE(same(firstPosition(0, 0), firstPosition(7, 0)));
+  EXPECT_TRUE(same(firstPosition(7, 42), firstPosition(8, 42)));
+}
+
 }  // namespace
 }  // namespace rf

@@ -63,7 +63,7 @@ std::vector<GameObject*> MeshExploder::Explode() {
     look = std::shared_ptr<Material>(renderer->material()->Clone());
   auto sourceColliders = self.GetComponentsInChildren<Collider>(true);
 
-  Dice dice(seed);
+  Dice dice(static_cast<int>(engine().SeedFor(static_cast<uint32_t>(seed))));
   std::vector<GameObject*> pieces;
   for (int ix = 0; ix < n; ++ix)
     for (int iy = 0; iy < n; ++iy)

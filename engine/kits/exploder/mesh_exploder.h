@@ -24,7 +24,7 @@ class MeshExploder final : public Behaviour {
   float pieceMass = 0.2f;    // kg
   float pieceLifetime = 3;   // seconds
   float pieceFill = 0.9f;    // share of its block a piece fills; the gaps read as cracks
-  int seed = 1;              // the same seed throws the same way
+  int seed = 1;              // the same seed (and run seed) throws the same way
 
   // Creates and throws the pieces (roots of the object's scene) and returns them.
   std::vector<GameObject*> Explode();
