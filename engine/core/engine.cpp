@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/core/bit_mix.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/reflect/registry.h"
 
@@ -110,12 +111,7 @@ Engine& Engine::Current() {
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
 uint32_t Engine::SeedFor(uint32_t ownSeed) const {
-  uint64_t h = randomSeed;  // splitmix64's finaliser: nearby seeds give unrelated streams
-  h ^= h >> 30;
-  h *= 0xbf58476d1ce4e5b9ull;
-  h ^= h >> 27;
-  h *= 0x94d049bb133111ebull;
-  h ^= h >> 31;
+  uint64_t h = MixBits(randomSeed);  // nearby seeds give unrelated streams
   uint32_t seed = ownSeed ^ static_cast<uint32_t>(h ^ (h >> 32));
   return seed != 0 ? seed : 1;
 }

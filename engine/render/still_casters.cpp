@@ -2,25 +2,19 @@
 
 #include <bit>
 
+#include "engine/core/bit_mix.h"
+
 namespace rf {
 
 namespace {
 
-uint64_t Mix(uint64_t h) {  // splitmix64's finaliser: spreads every input bit
-  h ^= h >> 30;
-  h *= 0xbf58476d1ce4e5b9ull;
-  h ^= h >> 27;
-  h *= 0x94d049bb133111ebull;
-  return h ^ (h >> 31);
-}
-
 uint64_t HashFloats(uint64_t h, const float* f, size_t n) {
-  for (size_t i = 0; i < n; ++i) h = Mix(h ^ std::bit_cast<uint32_t>(f[i]));
+  for (size_t i = 0; i < n; ++i) h = MixBits(h ^ std::bit_cast<uint32_t>(f[i]));
   return h;
 }
 
 uint64_t PoseHash(const CasterPose& c) {
-  uint64_t h = Mix(reinterpret_cast<uintptr_t>(c.mesh));
+  uint64_t h = MixBits(reinterpret_cast<uintptr_t>(c.mesh));
   return HashFloats(h, c.model.m.data(), c.model.m.size());
 }
 
@@ -38,12 +32,12 @@ StillCasters::Split StillCasters::Update(const std::vector<CasterPose>& casters,
     now.insert(h);
     if (lastFrame_.count(h)) {
       split.still.push_back(i);
-      key += Mix(h + 1);
+      key += MixBits(h + 1);
     } else {
       split.moving.push_back(i);
     }
   }
-  key = Mix(key ^ split.still.size());
+  key = MixBits(key ^ split.still.size());
   split.stillKey = key;
   split.redrawStill = !drawn_ || key != drawnKey_;
   drawnKey_ = key;
