@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <tuple>
 
 #include "engine/core/same_bits.h"
@@ -524,9 +525,12 @@ struct GlBackend::Impl {
     glUniformMatrix4fv(shadow.U("uLightViewProjection"), 1, GL_FALSE,
                        target.lightViewProjection.m.data());
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-    if (split.still.empty()) {
-      DrawCasters(target.fbo, split.moving, true);
+    if (split.still.empty() || !split.settled) {
+      std::vector<size_t> all(casterPoses.size());
+      std::iota(all.begin(), all.end(), 0);
+      DrawCasters(target.fbo, all, true);
       target.stillKey = 0;
+      target.movers = {};
     } else {
       if (split.redrawStill) DrawCasters(maps.still.fbo, split.still, true);
       // A map already holding these still casters only needs its old movers rubbed out.
@@ -540,11 +544,12 @@ struct GlBackend::Impl {
       }
       DrawCasters(target.fbo, split.moving, false);
       target.stillKey = split.stillKey;
+      target.movers = {};
+      for (size_t i : split.moving)
+        target.movers =
+            Union(target.movers, ScreenRect(target.casters[i], target.lightViewProjection,
+                                            kShadowMapSize, kShadowMapSize));
     }
-    target.movers = {};
-    for (size_t i : split.moving)
-      target.movers = Union(target.movers, ScreenRect(target.casters[i], target.lightViewProjection,
-                                                      kShadowMapSize, kShadowMapSize));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, f.width, f.height);
   }

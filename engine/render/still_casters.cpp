@@ -39,9 +39,10 @@ StillCasters::Split StillCasters::Update(const std::vector<CasterPose>& casters,
   }
   key = MixBits(key ^ split.still.size());
   split.stillKey = key;
-  split.redrawStill = !drawn_ || key != drawnKey_;
-  drawnKey_ = key;
-  drawn_ = true;
+  split.settled = lastKey_ == key;
+  split.redrawStill = split.settled && drawnKey_ != key;
+  if (split.redrawStill) drawnKey_ = key;
+  lastKey_ = key;
   lastFrame_ = std::move(now);
   return split;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -23,8 +24,11 @@ class StillCasters {
  public:
   struct Split {
     std::vector<size_t> still, moving;  // indices into this frame's casters
-    bool redrawStill = false;           // the still casters' map is out of date
-    uint64_t stillKey = 0;              // names the still set and the light's box
+    // The still set and the light's box are as they were last frame; until then
+    // (a moving camera, things starting to move) the map is not worth keeping.
+    bool settled = false;
+    bool redrawStill = false;  // settled, and the still casters' map is out of date
+    uint64_t stillKey = 0;     // names the still set and the light's box
   };
   // A caster is still when one with the same mesh and pose, bit for bit, was there
   // last frame. `lightViewProjection` is the map's box.
@@ -32,8 +36,8 @@ class StillCasters {
 
  private:
   std::unordered_set<uint64_t> lastFrame_;
-  uint64_t drawnKey_ = 0;  // of the still set the map holds
-  bool drawn_ = false;
+  std::optional<uint64_t> lastKey_;
+  std::optional<uint64_t> drawnKey_;  // of the still set the map holds
 };
 
 }  // namespace rf
