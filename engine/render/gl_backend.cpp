@@ -397,7 +397,6 @@ struct GlBackend::Impl {
       };
       if (!shading) {
         drawGroup();
-        glFlush();
         continue;
       }
       unsigned mask = MaskFor(*g.first, outline);
