@@ -1,5 +1,6 @@
 #include "engine/render/still_casters.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "engine/core/bit_mix.h"
@@ -23,14 +24,13 @@ uint64_t PoseHash(const CasterPose& c) {
 StillCasters::Split StillCasters::Update(const std::vector<CasterPose>& casters,
                                          const Matrix4x4& lightViewProjection) {
   Split split;
-  std::unordered_set<uint64_t> now;
-  now.reserve(casters.size());
+  thisFrame_.clear();
   // The sum of mixed hashes does not depend on the casters' order.
   uint64_t key = HashFloats(0, lightViewProjection.m.data(), lightViewProjection.m.size());
   for (size_t i = 0; i < casters.size(); ++i) {
     uint64_t h = PoseHash(casters[i]);
-    now.insert(h);
-    if (lastFrame_.count(h)) {
+    thisFrame_.push_back(h);
+    if (std::binary_search(lastFrame_.begin(), lastFrame_.end(), h)) {
       split.still.push_back(i);
       key += MixBits(h + 1);
     } else {
@@ -43,7 +43,8 @@ StillCasters::Split StillCasters::Update(const std::vector<CasterPose>& casters,
   split.redrawStill = split.settled && drawnKey_ != key;
   if (split.redrawStill) drawnKey_ = key;
   lastKey_ = key;
-  lastFrame_ = std::move(now);
+  std::sort(thisFrame_.begin(), thisFrame_.end());
+  std::swap(lastFrame_, thisFrame_);
   return split;
 }
 

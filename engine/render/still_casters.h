@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/render/matrix.h"
@@ -35,7 +34,7 @@ class StillCasters {
   Split Update(const std::vector<CasterPose>& casters, const Matrix4x4& lightViewProjection);
 
  private:
-  std::unordered_set<uint64_t> lastFrame_;
+  std::vector<uint64_t> lastFrame_, thisFrame_;  // pose hashes; last frame's sorted
   std::optional<uint64_t> lastKey_;
   std::optional<uint64_t> drawnKey_;  // of the still set the map holds
 };

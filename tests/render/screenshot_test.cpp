@@ -66,6 +66,25 @@ class Screenshot : public ::testing::Test {
     const uint8_t* p = &img.rgba[(static_cast<size_t>(yFromTop) * img.width + x) * 4];
     return {p[0], p[1], p[2]};
   }
+  // The sun casting shadows, down and towards +x (a shadow lies as far along +x as its
+  // caster is high), the camera 6 m up and back looking down at the origin; returns a
+  // plain grey for the set.
+  Material& ShadowSet() {
+    Light& sun = *engine_->FindObjectsOfType<Light>()[0];
+    sun.shadows = LightShadows::Soft;
+    sun.transform().setEulerAngles({45, 90, 0});
+    camera_->transform().setPosition({0, 6, -6});
+    camera_->transform().setEulerAngles({45, 0, 0});
+    grey_ = std::make_unique<Material>("Standard");
+    grey_->setColor({0.6f, 0.6f, 0.6f, 1});
+    return *grey_;
+  }
+  // r + g + b of the pixel showing a world point.
+  int Brightness(const PixelImage& img, Vector3 world) {
+    Vector3 s = camera_->WorldToScreenPoint(world);
+    Rgb p = At(img, static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
+    return p.r + p.g + p.b;
+  }
   GameObject& Cube(Vector3 at, Material& m) {
     GameObject& go = CreatePrimitive(*engine_, PrimitiveType::Cube);
     go.transform().setPosition(at);
@@ -74,6 +93,7 @@ class Screenshot : public ::testing::Test {
   }
 
   std::unique_ptr<Window> window_;
+  std::unique_ptr<Material> grey_;  // outlives the engine's renderers
   std::unique_ptr<Engine> engine_;
   Camera* camera_ = nullptr;
 };
@@ -152,53 +172,31 @@ TEST_F(Screenshot, SwappingTheSkinsMaterialsTurnsItGrey) {
 // Shadows trail by a frame (a view reads the map drawn the frame before), so the
 // first frame has none and the second has the cube's.
 TEST_F(Screenshot, ACubeShadowsTheGroundFromTheSecondFrame) {
-  Light& sun = *engine_->FindObjectsOfType<Light>()[0];
-  sun.shadows = LightShadows::Soft;
-  sun.transform().setEulerAngles({45, 90, 0});  // down and towards +x
-  camera_->transform().setPosition({0, 6, -6});
-  camera_->transform().setEulerAngles({45, 0, 0});
-  Material grey("Standard");
-  grey.setColor({0.6f, 0.6f, 0.6f, 1});
+  Material& grey = ShadowSet();
   CreatePrimitive(*engine_, PrimitiveType::Plane)
       .GetComponent<MeshRenderer>()
       ->setSharedMaterial(&grey);
   Cube({0, 1.5f, 0}, grey);  // its shadow's middle lies 1.5 m along +x
-  auto brightness = [&](const PixelImage& img, Vector3 world) {
-    Vector3 s = camera_->WorldToScreenPoint(world);
-    Rgb p = At(img, static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
-    return p.r + p.g + p.b;
-  };
   const Vector3 shadowed{1.5f, 0, 0}, open{-1.5f, 0, 0};
   PixelImage first = Frame();
-  EXPECT_NEAR(brightness(first, shadowed), brightness(first, open), 6);
+  EXPECT_NEAR(Brightness(first, shadowed), Brightness(first, open), 6);
   PixelImage second = Frame();
-  EXPECT_LT(brightness(second, shadowed), brightness(second, open) * 0.7);
-  EXPECT_NEAR(brightness(second, open), brightness(first, open), 6);
+  EXPECT_LT(Brightness(second, shadowed), Brightness(second, open) * 0.7);
+  EXPECT_NEAR(Brightness(second, open), Brightness(first, open), 6);
 }
 
 // Casters that stand still are kept in a map of their own; a moving cube's shadow
 // follows it and leaves nothing behind, while the still cube's stays.
 TEST_F(Screenshot, AMovingCubesShadowLeavesNothingBehind) {
-  Light& sun = *engine_->FindObjectsOfType<Light>()[0];
-  sun.shadows = LightShadows::Soft;
-  sun.transform().setEulerAngles(
-      {45, 90, 0});  // a shadow lies as far along +x as its caster is high
-  camera_->transform().setPosition({0, 6, -6});
-  camera_->transform().setEulerAngles({45, 0, 0});
-  Material grey("Standard");
-  grey.setColor({0.6f, 0.6f, 0.6f, 1});
+  Material& grey = ShadowSet();
   CreatePrimitive(*engine_, PrimitiveType::Plane)
       .GetComponent<MeshRenderer>()
       ->setSharedMaterial(&grey);
   Cube({-2, 1.5f, 2}, grey);
   Transform& mover = Cube({-3, 1.5f, -1.5f}, grey).transform();
   PixelImage img;
-  auto shaded = [&](Vector3 world) {
-    Vector3 s = camera_->WorldToScreenPoint(world);
-    Rgb p = At(img, static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
-    Vector3 o = camera_->WorldToScreenPoint({world.x, 0, 4});  // open ground in the same column
-    Rgb q = At(img, static_cast<int>(o.x), img.height - 1 - static_cast<int>(o.y));
-    return p.r + p.g + p.b < (q.r + q.g + q.b) * 0.7;
+  auto shaded = [&](Vector3 world) {  // against open ground in the same column
+    return Brightness(img, world) < Brightness(img, {world.x, 0, 4}) * 0.7;
   };
   const Vector3 stillShadow{-0.5f, 0, 2}, startShadow{-1.5f, 0, -1.5f}, endShadow{2, 0, -1.5f};
   for (int i = 0; i < 3; ++i) img = Frame();  // everything still: the still map is made
@@ -221,23 +219,12 @@ TEST_F(Screenshot, AMovingCubesShadowLeavesNothingBehind) {
 // The floor and the cube above it (big enough on screen for shadows per pixel)
 // are one instanced draw of the cube mesh.
 TEST_F(Screenshot, ACubeShadowsAFloorOfTheSameMesh) {
-  Light& sun = *engine_->FindObjectsOfType<Light>()[0];
-  sun.shadows = LightShadows::Soft;
-  sun.transform().setEulerAngles({45, 90, 0});
-  camera_->transform().setPosition({0, 6, -6});
-  camera_->transform().setEulerAngles({45, 0, 0});
-  Material grey("Standard");
-  grey.setColor({0.6f, 0.6f, 0.6f, 1});
+  Material& grey = ShadowSet();
   Cube({0, -0.1f, 0}, grey).transform().setLocalScale({20, 0.2f, 20});
   Cube({0, 2.25f, 0}, grey).transform().setLocalScale({2.5f, 2.5f, 2.5f});
   Frame();
   PixelImage img = Frame();
-  auto brightness = [&](Vector3 world) {
-    Vector3 s = camera_->WorldToScreenPoint(world);
-    Rgb p = At(img, static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
-    return p.r + p.g + p.b;
-  };
-  EXPECT_LT(brightness({2.2f, 0, 0}), brightness({-2.2f, 0, 0}) * 0.7);
+  EXPECT_LT(Brightness(img, {2.2f, 0, 0}), Brightness(img, {-2.2f, 0, 0}) * 0.7);
 }
 
 TEST_F(Screenshot, HudDrawsOverTheScene) {
