@@ -16,8 +16,8 @@
 #include "app/scenario_host.h"
 #include "app/scenario_runner.h"
 #include "app/session.h"
-#include "app/systems.h"
 #include "engine/input/input_system.h"
+#include "engine/runtime/engine_systems.h"
 
 namespace rf::app {
 

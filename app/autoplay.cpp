@@ -8,9 +8,9 @@
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/hud_layout.h"
-#include "game/game_manager.h"
-#include "game/level_manager.h"
-#include "ragdoll/ragdoll_ref.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
+#include "game/ragdoll/ragdoll_ref.h"
 
 namespace rf::app {
 

@@ -2,8 +2,8 @@
 
 #include "engine/io/scene_files.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"
-#include "game/level_manager.h"
-#include "ragdoll/ragdoll_ref.h"
+#include "game/flow/level_manager.h"
+#include "game/ragdoll/ragdoll_ref.h"
 
 namespace rf::app {
 

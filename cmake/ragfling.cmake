@@ -1,7 +1,6 @@
 # rf_library(NAME SOURCES... [DEPS targets...])
 # One static library per folder. Component registrations are static objects, so
-# anything that links a library with components must take it whole: use
-# rf_link_whole() for those.
+# an executable takes the component libraries whole through rf_components.
 function(rf_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
@@ -9,24 +8,27 @@ function(rf_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# Links libraries whole, so their self-registering components are kept.
-function(rf_link_whole target)
-  # Link options come before every library on the line, so the whole archives
-  # are taken first and the normal occurrences later add nothing twice.
+# rf_components: every library whose components or assets register themselves
+# by static objects, linked whole so that no registration is dropped. The app,
+# every test and every bench link it, so a type known to one is known to all.
+function(rf_define_components)
+  add_library(rf_components INTERFACE)
   foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE ${lib})
+    if(NOT TARGET ${lib})
+      message(FATAL_ERROR "rf_components: no library '${lib}'")
+    endif()
+    target_link_libraries(rf_components INTERFACE ${lib})
     # SHELL: keeps CMake from folding the repeated flags into one.
-    target_link_options(${target} PRIVATE
+    target_link_options(rf_components INTERFACE
       "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
   endforeach()
 endfunction()
 
-# rf_test(NAME SOURCES... [DEPS libs...] [WHOLE libs...])
+# rf_test(NAME SOURCES... [DEPS libs...]): a GoogleTest binary with every component.
 function(rf_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;WHOLE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main)
-  rf_link_whole(${name} ${ARG_WHOLE})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} rf_components GTest::gtest_main)
   include(GoogleTest)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "RF_SOURCE_DIR=${PROJECT_SOURCE_DIR}" DISCOVERY_TIMEOUT 60)

@@ -2,11 +2,11 @@
 
 #include "engine/reflect/register.h"
 #include "engine/sdk/game_analytics.h"
-#include "game/ab_test_controller.h"
-#include "game/component_singleton.h"
-#include "game/enable_gp.h"
-#include "game/scene_reload.h"
-#include "game/splash_to_gameplay.h"
+#include "game/flow/ab_test_controller.h"
+#include "game/flow/component_singleton.h"
+#include "game/flow/enable_gp.h"
+#include "game/flow/scene_reload.h"
+#include "game/flow/splash_to_gameplay.h"
 
 using namespace rf;
 

@@ -3,13 +3,10 @@
 
 #include <cstdlib>
 
-#include "engine/anim/animation_system.h"
-#include "engine/audio/audio_system.h"
 #include "engine/io/scene_files.h"
-#include "engine/kits/laser/laser_assets.h"
-#include "engine/physics/physics_world.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/engine_systems.h"
 
 using namespace rf;
 
@@ -19,12 +16,9 @@ TEST(Content, EverySceneOfTheBuildListIsValid) {
   const char* src = std::getenv("RF_SOURCE_DIR");
   Engine e;
   e.contentDir = std::string(src ? src : ".") + "/content";
-  e.AddSystem<PhysicsWorld>();
-  e.AddSystem<AudioSystem>(AudioOutput::Silent);
-  InstallAnimation(e);
+  ASSERT_TRUE(InstallEngineSystems(e, e.contentDir, /*silent=*/true));
   RegisterTextureLoaders(e);
   RegisterMaterialLoader(e);
-  RegisterLaserAssets(e);
   auto files = SceneFiles::Open(std::string(src ? src : ".") + "/content");
   ASSERT_TRUE(files.ok()) << files.error();
   for (const std::string& name : (*files)->BuildList()) {

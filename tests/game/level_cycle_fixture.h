@@ -9,9 +9,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/graphics.h"
-#include "game/game_manager.h"
-#include "game/level_manager.h"
-#include "ragdoll/ragdoll_switcher_ab.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
+#include "game/ragdoll/ragdoll_switcher_ab.h"
 
 namespace rf::testing {
 

@@ -14,11 +14,11 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
-#include "game/game_manager.h"
-#include "ragdoll/force_point.h"
-#include "ragdoll/head_collision_break.h"
-#include "ragdoll/ragdoll_ref.h"
-#include "ragdoll/select_nearest_joint.h"
+#include "game/flow/game_manager.h"
+#include "game/ragdoll/force_point.h"
+#include "game/ragdoll/head_collision_break.h"
+#include "game/ragdoll/ragdoll_ref.h"
+#include "game/ragdoll/select_nearest_joint.h"
 
 namespace rf::testing {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/reflect/registry.h"
-#include "game/global_constant.h"
-#include "game/utils.h"
+#include "game/flow/global_constant.h"
+#include "game/flow/utils.h"
 
 using namespace rf;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.h"
-#include "game/app_controller_gp.h"
+#include "game/hud/app_controller_gp.h"
 #include "tests/hud/hud_world.h"
 
 using namespace rf;

@@ -1,4 +1,4 @@
-#include "game/fps_display.h"
+#include "game/hud/fps_display.h"
 
 #include <gtest/gtest.h>
 

@@ -16,6 +16,7 @@
 #include "engine/input/input_system.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/engine_systems.h"
 
 namespace hud_testing {
 
@@ -25,8 +26,8 @@ struct World {
             rf::OpenWindow({.width = width, .height = height, .headless = true}).value())) {
     input = &engine.AddSystem<rf::InputSystem>();
     engine.AddSystem<rf::RenderSystem>(*window, std::make_unique<rf::NullBackend>());
-    audio = &engine.AddSystem<rf::AudioSystem>(rf::AudioOutput::Silent);
-    engine.AddSystem<rf::PhysicsWorld>();
+    EXPECT_TRUE(rf::InstallEngineSystems(engine, engine.contentDir, /*silent=*/true));
+    audio = engine.GetSystem<rf::AudioSystem>();
     engine.logListeners.push_back(
         [this](rf::LogLevel, const std::string& m) { logs.push_back(m); });
   }

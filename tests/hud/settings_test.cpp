@@ -1,4 +1,4 @@
-#include "game/settings.h"
+#include "game/hud/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/reflect/registry.h"
 #include "engine/ui/graphics.h"
-#include "game/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "tests/hud/hud_world.h"
 
 using namespace rf;

@@ -4,8 +4,8 @@
 
 #include "engine/physics/physics.h"
 #include "engine/reflect/registry.h"
-#include "game/tutorial_controller.h"
-#include "ragdoll/screen_movers.h"
+#include "game/camera/screen_movers.h"
+#include "game/hud/tutorial_controller.h"
 #include "tests/hud/hud_world.h"
 
 using namespace rf;

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/anim/animation_system.h"
 #include "engine/io/scene_files.h"
 #include "engine/kits/laser/laser_assets.h"
 #include "engine/kits/rider/rider_limb_ik.h"
 #include "engine/physics/physics.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/runtime/engine_systems.h"
 
 using namespace rf;
 namespace fs = std::filesystem;
@@ -41,9 +41,7 @@ struct KitPrefabs : ::testing::Test {
     fs::copy_file(PrefabSource("scooter", "rider"), dir / "prefabs/scooter.json");
     fs::copy_file(PrefabSource("laser2", "laser"), dir / "prefabs/laser2.json");
     e.contentDir = dir.string();
-    e.AddSystem<PhysicsWorld>();
-    InstallAnimation(e);
-    RegisterLaserAssets(e);
+    ASSERT_TRUE(InstallEngineSystems(e, e.contentDir, /*silent=*/true));
     auto opened = SceneFiles::Open(dir.string());
     ASSERT_TRUE(opened) << opened.error();
     files = opened->get();

@@ -2,8 +2,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"
-#include "ragdoll/force_point.h"
-#include "ragdoll/rig_helpers_anim.h"
+#include "game/ragdoll/force_point.h"
+#include "game/ragdoll/rig_helpers_anim.h"
 #include "tests/rig/rig_world.h"
 
 using namespace rf;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/kits/puppet/ragdoll_puppet.h"
-#include "ragdoll/rig_helpers_authoring.h"
+#include "game/ragdoll/rig_helpers_authoring.h"
 #include "tests/rig/rig_world.h"
 
 using namespace rf;

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "game/game_manager.h"
-#include "ragdoll/camera_bounds.h"
-#include "ragdoll/camera_follow.h"
-#include "ragdoll/camera_fov.h"
-#include "ragdoll/camera_math.h"
-#include "ragdoll/camera_shake.h"
+#include "game/camera/camera_bounds.h"
+#include "game/camera/camera_follow.h"
+#include "game/camera/camera_fov.h"
+#include "game/camera/camera_math.h"
+#include "game/camera/camera_shake.h"
+#include "game/flow/game_manager.h"
 #include "tests/rig/rig_world.h"
 
 using namespace rf;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ragdoll/rig_helpers_follow.h"
+#include "game/ragdoll/rig_helpers_follow.h"
 #include "tests/rig/rig_world.h"
 
 using namespace rf;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
-#include "ragdoll/rig_helpers_ik.h"
+#include "game/ragdoll/rig_helpers_ik.h"
 #include "tests/rig/rig_world.h"
 
 using namespace rf;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animation_system.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/engine_systems.h"
 
 namespace rig_testing {
 
@@ -21,8 +21,8 @@ struct World {
             rf::OpenWindow({.width = width, .height = height, .headless = true}).value())) {
     input = &engine.AddSystem<rf::InputSystem>();
     engine.AddSystem<rf::RenderSystem>(*window, std::make_unique<rf::NullBackend>());
-    physics = &engine.AddSystem<rf::PhysicsWorld>();
-    rf::InstallAnimation(engine);
+    EXPECT_TRUE(rf::InstallEngineSystems(engine, engine.contentDir, /*silent=*/true));
+    physics = engine.GetSystem<rf::PhysicsWorld>();
     engine.logListeners.push_back(
         [this](rf::LogLevel, const std::string& m) { logs.push_back(m); });
   }

@@ -1,4 +1,4 @@
-#include "ragdoll/screen_movers.h"
+#include "game/camera/screen_movers.h"
 
 #include <gtest/gtest.h>
 

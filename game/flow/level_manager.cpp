@@ -1,0 +1,73 @@
+#include "game/flow/level_manager.h"
+
+#include "engine/kits/exploder/mesh_exploder.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/reflect/register.h"
+#include "game/flow/game_manager.h"
+#include "game/ragdoll/ragdoll_switcher_ab.h"
+
+using namespace rf;
+
+void LevelManager::Awake() {
+  if (instance && instance.get() != this) {
+    Destroy(&gameObject());
+    return;
+  }
+  instance = this;
+}
+
+void LevelManager::Start() {
+  if (!levelManager) levelManager = this;
+  GameManager* gm = GameManager::Instance();
+  if (gm) gm->levelManager = levelManager;
+  Time::setTimeScale(1);
+  if (gm) gm->OnUIBtn();
+  // Banners come with the ad managers; levels 5, 10, ... ask for the collapsible one.
+  if (gm && gm->loadingPanel) gm->loadingPanel->SetActive(false);
+  if (ragdollSwitcherAB* sw = ragdollSwitcherAB::instance.get()) sw->ragdollSwitch();
+  Invoke("LoadInter", 2.0f);
+}
+
+void LevelManager::PlayRagdollBreakParticles() {
+  if (levelManager && ragdollBreakPart2) ragdollBreakPart2->SetActive(true);
+}
+
+void LevelManager::BreakObjects() {
+  if (!isDestroyObjects) return;
+  for (auto& obj : chandelier) {
+    if (!obj) continue;
+    auto* exploder = obj->GetComponent<MeshExploder>();
+    if (!exploder) continue;
+    exploder->Explode();
+    Destroy(obj.get());
+  }
+}
+
+void LevelManager::ControllerOff() {
+  if (character2 && character2->transform().childCount() > 0)
+    character2->transform().GetChild(0)->gameObject().SetActive(false);
+  if (GameManager* gm = GameManager::Instance()) gm->OffFingerIcon();
+}
+
+void LevelManager::LoadInter() {
+  if (GameManager* gm = GameManager::Instance()) {
+    gm->LoadNxtLvl = 0;
+    gm->LoadNxtLvlfirst = 0;
+  }
+  Debug::Log("Loaded after 2 seconds.....");
+}
+
+RF_COMPONENT(LevelManager, Behaviour) {
+  t.staticField("instance", &LevelManager::instance);
+  t.field("levelManager", &LevelManager::levelManager);
+  t.field("ragdollBreakPart2", &LevelManager::ragdollBreakPart2);
+  t.field("character2", &LevelManager::character2);
+  t.field("chandelier", &LevelManager::chandelier);
+  t.field("isDestroyObjects", &LevelManager::isDestroyObjects);
+  t.field("nextLoaded", &LevelManager::nextLoaded);
+  t.field("partsToEffectTankLevel", &LevelManager::partsToEffectTankLevel);
+  t.op("PlayRagdollBreakParticles", &LevelManager::PlayRagdollBreakParticles);
+  t.op("BreakObjects", &LevelManager::BreakObjects);
+  t.op("ControllerOff", &LevelManager::ControllerOff);
+  t.op("LoadInter", &LevelManager::LoadInter);
+}
