@@ -2,11 +2,15 @@
 // Mesa), which needs no display and gives the same bytes on every run.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/input/input_system.h"
+#include "engine/reflect/codecs.h"
 #include "engine/render/camera.h"
 #include "engine/render/lighting.h"
+#include "engine/render/material.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/graphics.h"
@@ -280,6 +284,88 @@ TEST_F(Screenshot, OnGuiLabelsDrawInTheTopLeft) {
   EXPECT_GT(yellowTopLeft, 50);
   EXPECT_EQ(changedElsewhere, 0);
 }
+
+// A level's set as its scene file has it: the sun and every object drawn with a
+// primitive, in the level's own materials. The camera's follower and the walls are
+// game parts, so the test places the camera itself.
+class LevelSet : public Screenshot, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // Returns the start position of the scene's camera.
+  Vector3 BuildSet(const std::string& scene) {
+    const char* src = std::getenv("RF_SOURCE_DIR");
+    engine_->contentDir = std::string(src ? src : ".") + "/content";
+    std::ifstream in(engine_->contentDir + "/scenes/" + scene + ".json");
+    Json file = Json::parse(in, nullptr, false);
+    EXPECT_FALSE(file.is_discarded()) << scene;
+    Vector3 cameraStart;
+    for (const Json& o : file.value("objects", Json::array())) {
+      const Json& t = o["transform"];
+      Vector3 at = Read<Vector3>(t["position"]), angles = Read<Vector3>(t["rotation"]);
+      for (const Json& c : o["components"]) {
+        if (c["type"] == "Camera") cameraStart = at;
+        if (c["type"] == "Light") {
+          Light& sun = *engine_->FindObjectsOfType<Light>()[0];
+          sun.shadows = LightShadows::Soft;
+          sun.transform().setEulerAngles(angles);
+        }
+        if (c["type"] != "MeshFilter") continue;
+        GameObject& go = CreatePrimitive(*engine_, Read<PrimitiveType>(c["fields"]["mesh"]));
+        go.transform().setPosition(at);
+        go.transform().setEulerAngles(angles);
+        go.transform().setLocalScale(Read<Vector3>(t["scale"]));
+        if (o.value("tag", "") == "ground") ground_.push_back(&go);
+        for (const Json& r : o["components"])
+          if (r["type"] == "MeshRenderer") {
+            auto m = engine_->FindAsset(r["fields"]["materials"][0]["asset"].get<std::string>());
+            EXPECT_TRUE(m) << m.error();
+            if (m) go.GetComponent<MeshRenderer>()->setSharedMaterial(dynamic_cast<Material*>(*m));
+          }
+      }
+    }
+    return cameraStart;
+  }
+  template <class T>
+  static T Read(const Json& j) {
+    T v{};
+    Status s = Codec<T>::Load(j, v, nullptr);
+    EXPECT_TRUE(s) << s.error();
+    return v;
+  }
+  // The second frame of a scene has its shadows.
+  PixelImage Settled() {
+    Frame();
+    return Frame();
+  }
+
+  std::vector<GameObject*> ground_;
+};
+
+// The ragdoll dragged up against the top wall (the top of the camera's first view at
+// the ragdoll's plane, z = 0) and out to the right wall: the follower lifts the camera
+// to the hips plus 1.5 m (a little above where a player's drag took it, 9.6 m up in
+// level001). The floor must still fill the bottom of the view.
+TEST_P(LevelSet, TheFloorStaysInViewWithTheRagdollHeldAtTheTop) {
+  const Vector3 start = BuildSet(GetParam());
+  ASSERT_FALSE(ground_.empty());
+  const float halfHeight =
+      std::fabs(start.z) * std::tan(camera_->fieldOfView * 0.5f * Mathf::Deg2Rad);
+  const Vector3 hips{halfHeight * camera_->aspect(), start.y + halfHeight, 0};
+  camera_->transform().setPosition({hips.x, hips.y + 1.5f, start.z});
+  grey_ = std::make_unique<Material>("Standard");
+  Cube(hips, *grey_).transform().setLocalScale({0.3f, 0.5f, 0.3f});  // casts a shadow in view
+  PixelImage with = Settled();
+  for (GameObject* g : ground_) g->SetActive(false);
+  PixelImage without = Settled();
+  int floor = 0, pixels = 0;
+  for (int y = with.height * 9 / 10; y < with.height; ++y)
+    for (int x = 0; x < with.width; ++x, ++pixels) {
+      Rgb a = At(with, x, y), b = At(without, x, y);
+      floor += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+  EXPECT_GT(floor, pixels * 3 / 4) << GetParam() << ", the camera " << hips.y + 1.5f << " m up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSet, ::testing::Values("level001", "level002", "level003"));
 
 }  // namespace
 }  // namespace rf

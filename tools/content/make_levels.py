@@ -38,6 +38,18 @@ def box(name, position, size, tag="Untagged", material="materials/grey", body=No
     return obj(name, tag=tag, position=position, rotation=rotation, scale=size, components=comps)
 
 
+# The floor's front edge is 4 m before the ragdoll's plane (z = 0); it runs far back,
+# as the follow camera, held up by a ragdoll dragged against the top wall, looks down
+# past the first 17 m or so of it.
+GROUND_FRONT, GROUND_BACK = -4, 36
+
+
+def ground(name, x, top, width):
+    depth = GROUND_BACK - GROUND_FRONT
+    return box(name, (x, top - 0.5, GROUND_FRONT + depth // 2), (width, 1, depth), tag="ground",
+               material="materials/ground")
+
+
 def ragdoll(style, position):
     """A rig instance with every body part breakable, inactive until the switcher picks it."""
     name = style + "Ragdoll"
@@ -105,7 +117,7 @@ def crate(name, position, size=1.0, kinematic=True):
 def level_drop(style):
     """A tall platform over open ground: shove the ragdoll off and make it land hard."""
     return common((0, 3, -10), (-4, 5, 0), style) + [
-        box("Ground", (0, -0.5, 0), (40, 1, 8), tag="ground", material="materials/ground"),
+        ground("Ground", 0, 0, 80),
         box("Platform", (-4, 2.5, 0), (3, 5, 3), material="materials/blue"),
         crate("Crate", (4, 0.5, 0)),
     ]
@@ -114,9 +126,9 @@ def level_drop(style):
 def level_pit(style):
     """Two ledges with a pit between them and crates at its bottom."""
     return common((0, 2, -10), (-5, 0, 0), style) + [
-        box("GroundLeft", (-11, -0.5, 0), (18, 1, 8), tag="ground", material="materials/ground"),
-        box("GroundRight", (11, -0.5, 0), (18, 1, 8), tag="ground", material="materials/ground"),
-        box("PitFloor", (0, -3.5, 0), (4, 1, 8), tag="ground", material="materials/ground"),
+        ground("GroundLeft", -21, 0, 38),
+        ground("GroundRight", 21, 0, 38),
+        ground("PitFloor", 0, -3, 4),
         crate("PitCrate", (0.6, -2.5, 0)),
         crate("LedgeCrate", (5, 0.5, 0)),
     ]
@@ -125,7 +137,7 @@ def level_pit(style):
 def level_tower(style):
     """A narrow tower: the ragdoll stands on top, crates wait below."""
     return common((0, 4, -11), (3, 7, 0), style) + [
-        box("Ground", (0, -0.5, 0), (40, 1, 8), tag="ground", material="materials/ground"),
+        ground("Ground", 0, 0, 80),
         box("Tower", (3, 3.5, 0), (1.6, 7, 1.6), material="materials/blue"),
         crate("CrateA", (-2, 0.5, 0)),
         crate("CrateB", (-2, 1.5, 0)),
