@@ -87,6 +87,7 @@ splash = obj("Splash", components=[
     # The hand-over: once the overlay has shown for its delay, the game manager starts.
     comp("ScheduledCall", target=ref("Splash", "EnableGP"), op="EnableGManager", delay=1.0)])
 
+
 def frame_time_overlays():
     """The F3 overlays, kept one under the other in the lower-left corner,
     below the HUD's windows, at any window size."""
