@@ -1,3 +1,4 @@
+// cameraShake: the shake component here; CameraShake: the game manager's slot it registers in.
 // A one-shot shake of the level camera. It registers itself with the game
 // manager at creation; the win enables it; after one shake it restores the
 // camera, disables itself and unregisters, so a level shakes at most once.

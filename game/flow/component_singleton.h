@@ -1,3 +1,4 @@
+// instance: ComponentSingleton's T, found by Instance(); Instance: the persistent base's T.
 // The two generic single-instance bases.
 //  ComponentSingleton<T>: the scene's one T, found on first request.
 //  ComponentSingletonPersistent<T>: the run's one T; a later one destroys its

@@ -1,3 +1,6 @@
+// breakRagdoll: the win's sound here; BreakRagdoll: the trigger that breaks a whole ragdoll.
+// CameraShake: the slot here where the level's cameraShake component registers itself.
+// reloadScene: a button operation here; ReloadScene: the reload component, by build index.
 // The one object that lives for the whole run: the player's place in the
 // level cycle (in the preference store), the win sequence, the road to the
 // next level, and the HUD references the rest of the game reaches through it.

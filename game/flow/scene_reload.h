@@ -1,3 +1,4 @@
+// ReloadScene: the component here, by build index; reloadScene: the game manager's, by name.
 // Buttons that reload the active scene; persistent objects are untouched.
 #pragma once
 

@@ -1,3 +1,4 @@
+// FPSDisplay: the small dark overlay; fpsDisplay: the large white one.
 #include "game/hud/fps_display.h"
 
 #include <fmt/format.h>
@@ -9,9 +10,6 @@
 using namespace rf;
 
 namespace {
-constexpr int kBlackFontDivisor = 40;
-constexpr int kWhiteFontDivisor = 20;
-
 // Real frame time, so a paused game (time scale 0) still shows its frame rate.
 float FrameSeconds() { return Time::unscaledDeltaTime(); }
 
@@ -40,15 +38,45 @@ frame_time::Label frame_time::Layout(int screenWidth, int screenHeight, float x,
   return l;
 }
 
+Rect frame_time::TextBounds(const Label& l, size_t characters) {
+  float size = static_cast<float>(l.style.fontSize);
+  float height = size * kLineHeight;
+  return {l.rect.x, l.rect.y + (l.rect.height - height) * 0.5f,
+          size * kCharWidth * static_cast<float>(characters), height};
+}
+
+frame_time::Stack frame_time::LowerLeftStack(int screenHeight) {
+  int margin = screenHeight / 50;
+  float label = static_cast<float>(screenHeight * 2 / 100);
+  float small = static_cast<float>(screenHeight * 2 / kSmallFontDivisor) * kLineHeight;
+  float large = static_cast<float>(screenHeight * 2 / kLargeFontDivisor) * kLineHeight;
+  // Label tops from text centres: each text is centred in its label.
+  float largeCentre = static_cast<float>(screenHeight - margin) - large * 0.5f;
+  float smallCentre = largeCentre - (large + small) * 0.5f;
+  return {static_cast<float>(margin), smallCentre - label * 0.5f, largeCentre - label * 0.5f};
+}
+
+void FrameTimeOverlayLayout::Update() {
+  frame_time::Stack s = frame_time::LowerLeftStack(Screen::height());
+  for (auto* overlay : gameObject().GetComponents<FPSDisplay>()) {
+    overlay->XPosition = s.x;
+    overlay->YPosition = s.smallY;
+  }
+  for (auto* overlay : gameObject().GetComponents<fpsDisplay>()) {
+    overlay->XPosition = s.x;
+    overlay->YPosition = s.largeY;
+  }
+}
+
 void FPSDisplay::Update() { deltaTime = frame_time::Smooth(deltaTime, FrameSeconds()); }
 void FPSDisplay::OnGUI() {
-  Draw(deltaTime, XPosition, YPosition, kBlackFontDivisor, Color::black());
+  Draw(deltaTime, XPosition, YPosition, frame_time::kSmallFontDivisor, Color::black());
 }
 
 void fpsDisplay::Start() { DontDestroyOnLoad(gameObject()); }
 void fpsDisplay::Update() { deltaTime = frame_time::Smooth(deltaTime, FrameSeconds()); }
 void fpsDisplay::OnGUI() {
-  Draw(deltaTime, XPosition, YPosition, kWhiteFontDivisor, Color::white());
+  Draw(deltaTime, XPosition, YPosition, frame_time::kLargeFontDivisor, Color::white());
 }
 
 void FrameTimeOverlayKey::Start() {
@@ -80,5 +108,7 @@ RF_COMPONENT(fpsDisplay, Behaviour) {
   t.field("XPosition", &fpsDisplay::XPosition);
   t.field("YPosition", &fpsDisplay::YPosition);
 }
+
+RF_COMPONENT(FrameTimeOverlayLayout, Behaviour) {}
 
 RF_COMPONENT(FrameTimeOverlayKey, Behaviour) { t.field("key", &FrameTimeOverlayKey::key); }

@@ -1,7 +1,9 @@
-// Two frame-time overlays: a smoothed frame time and the frame rate it gives,
-// drawn as an immediate-mode label. FPSDisplay (black, the run's single
-// instance) and fpsDisplay (white, twice the size, survives scene loads).
-// FrameTimeOverlayKey switches the overlays on its object with a key.
+// FPSDisplay: the small dark overlay; fpsDisplay: the large white one.
+// Both draw a smoothed frame time and the frame rate it gives as an
+// immediate-mode label; FPSDisplay is the run's single instance, fpsDisplay
+// (twice the size) just survives scene loads. FrameTimeOverlayKey switches
+// the overlays on its object with a key; FrameTimeOverlayLayout stacks them
+// in a screen corner.
 #pragma once
 
 #include <string>
@@ -24,6 +26,21 @@ struct Label {
   rf::GUIStyle style;
 };
 Label Layout(int screenWidth, int screenHeight, float x, float y, int fontDivisor, rf::Color color);
+// The box a label's text covers, estimated from its font size: one line of
+// kLineHeight x the size centred in the label, kCharWidth x the size for each
+// character (more than the text's glyphs take on average).
+constexpr float kLineHeight = 1.2f;
+constexpr float kCharWidth = 0.6f;
+rf::Rect TextBounds(const Label& l, size_t characters);
+// Where both overlays go on a screen H pixels high: the lower-left corner, the
+// small one above the large one, a fiftieth of the height from the edges;
+// below the centred HUD windows at landscape sizes.
+struct Stack {
+  float x, smallY, largeY;
+};
+Stack LowerLeftStack(int screenHeight);
+constexpr int kSmallFontDivisor = 40;  // FPSDisplay
+constexpr int kLargeFontDivisor = 20;  // fpsDisplay
 }  // namespace frame_time
 
 class FPSDisplay : public ComponentSingletonPersistent<FPSDisplay> {
@@ -45,6 +62,13 @@ class fpsDisplay : public rf::Behaviour {
   void Start() override;
   void Update() override;
   void OnGUI() override;
+};
+
+// Keeps the overlays on its object at LowerLeftStack at the current screen
+// size, so they read and stay inside the screen however the window is sized.
+class FrameTimeOverlayLayout : public rf::Behaviour {
+ public:
+  void Update() override;
 };
 
 class FrameTimeOverlayKey : public rf::Behaviour {

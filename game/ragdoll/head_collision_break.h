@@ -1,3 +1,4 @@
+// BreakRagdoll: the trigger volume here that breaks a whole ragdoll; breakRagdoll: the win's sound.
 // On every breakable body part: breaks the ragdoll when this part hits the
 // ground or a breaking prop hard enough, touches a bulldozer or a tank, or is
 // destroyed by a hazard through explode(). The first break wins the level.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input_system.h"
+#include "engine/ui/hud_layout.h"
 #include "tests/hud/hud_world.h"
 
 using namespace rf;
@@ -91,6 +92,51 @@ TEST(FrameTime, TheKeySwitchesBothOverlaysOnItsObject) {
   w.Frames(2);
   EXPECT_FALSE(black.enabled());
   EXPECT_FALSE(white.enabled());
+}
+
+// A rectangle from the top-left corner, y down, like the overlays' labels.
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool Inside(const Rect& r, int width, int height) {
+  return r.x >= 0 && r.y >= 0 && r.x + r.width <= width && r.y + r.height <= height;
+}
+
+TEST(FrameTime, TheStartUpOverlaysReadAtAnyLandscapeSizeAndKeepClearOfTheSettingsWindow) {
+  const std::pair<int, int> sizes[] = {{480, 270},   {640, 360},   {800, 600},
+                                       {1024, 768},  {1280, 720},  {1280, 800},
+                                       {1920, 1080}, {2560, 1080}, {3840, 2160}};
+  const size_t widest = frame_time::Text(0.1f).size();  // "100.0 ms (10 fps)"
+  for (auto [width, height] : sizes) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    World w(width, height);
+    ASSERT_TRUE(hud_testing::OpenGameContent(w));
+    ASSERT_TRUE(w.engine.LoadSceneNow("boot"));
+    w.Frames(2);
+    GameObject* overlays = w.engine.FindPath("FrameTime");
+    GameObject* window = w.engine.FindPath("GameManager/HUD/settingsWindow");
+    ASSERT_TRUE(overlays && window);
+    window->SetActive(true);
+    auto* small = overlays->GetComponent<FPSDisplay>();
+    auto* large = overlays->GetComponent<fpsDisplay>();
+    Rect smallText =
+        frame_time::TextBounds(frame_time::Layout(width, height, small->XPosition, small->YPosition,
+                                                  frame_time::kSmallFontDivisor, Color::black()),
+                               widest);
+    Rect largeText =
+        frame_time::TextBounds(frame_time::Layout(width, height, large->XPosition, large->YPosition,
+                                                  frame_time::kLargeFontDivisor, Color::white()),
+                               widest);
+    ScreenRect s = *ScreenRectOf(*window);
+    Rect windowBox{s.min.x, height - s.max.y, s.max.x - s.min.x, s.max.y - s.min.y};
+
+    EXPECT_TRUE(Inside(smallText, width, height));
+    EXPECT_TRUE(Inside(largeText, width, height));
+    EXPECT_LE(smallText.y + smallText.height, largeText.y + 0.01f) << "the small one above";
+    EXPECT_FALSE(Overlap(smallText, windowBox));
+    EXPECT_FALSE(Overlap(largeText, windowBox));
+  }
 }
 
 TEST(FrameTime, AnUnknownKeyNameIsReportedWithItsObject) {

@@ -14,8 +14,11 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
+#include "engine/io/scene_files.h"
 #include "engine/physics/physics.h"
+#include "engine/render/material.h"
 #include "engine/render/render_system.h"
+#include "engine/render/texture.h"
 #include "engine/runtime/engine_systems.h"
 
 namespace hud_testing {
@@ -47,6 +50,23 @@ struct World {
   rf::InputSystem* input = nullptr;
   rf::AudioSystem* audio = nullptr;
 };
+
+// The game's own content folder, for tests that load its scenes.
+inline std::string SourceContentDir() {
+  const char* src = std::getenv("RF_SOURCE_DIR");
+  return std::string(src ? src : ".") + "/content";
+}
+
+// A World that reads the game's content: its scenes, prefabs and assets.
+inline ::testing::AssertionResult OpenGameContent(World& w) {
+  w.engine.contentDir = SourceContentDir();
+  rf::RegisterTextureLoaders(w.engine);
+  rf::RegisterMaterialLoader(w.engine);
+  auto files = rf::SceneFiles::Open(w.engine.contentDir);
+  if (!files) return ::testing::AssertionFailure() << files.error();
+  w.engine.SetSceneSource(std::move(*files));
+  return ::testing::AssertionSuccess();
+}
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 struct TempDir {

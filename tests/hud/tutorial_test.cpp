@@ -4,7 +4,11 @@
 
 #include "engine/physics/physics.h"
 #include "engine/reflect/registry.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
 #include "game/camera/screen_movers.h"
+#include "game/hud/play_area_press.h"
+#include "game/hud/shop_manager.h"
 #include "game/hud/tutorial_controller.h"
 #include "tests/hud/hud_world.h"
 
@@ -89,6 +93,77 @@ TEST_F(Tutorial, CompletingWithoutBallOrTowerOnlyHides) {
   tutorial->complete_Tutorial();
   EXPECT_FALSE(overlay->activeSelf());
   EXPECT_TRUE(w.logs.empty());
+}
+
+// The hint ended by a press on the play area, beside a HUD button in the
+// lower-left corner; the hint's own box is no ray-cast target.
+struct TutorialByPress : Tutorial {
+  GameObject* hudButton = nullptr;
+  Vector2 hintCentre{640, 600}, buttonCentre{50, 50}, playArea{900, 300};
+
+  void SetUp() override {
+    GameObject& canvas = w.engine.CreateObject("HUD");
+    canvas.AddComponent<RectTransform>();
+    canvas.AddComponent<Canvas>();
+    hudButton = &w.engine.CreateObject("retryBtn", &canvas.transform());
+    Place(*hudButton, buttonCentre);
+    hudButton->AddComponent<Image>();
+    Build();
+    Place(*overlay, hintCentre);
+    overlay->AddComponent<Image>().raycastTarget = false;
+    auto& press = tutorial->gameObject().AddComponent<PlayAreaPress>();
+    press.target = tutorial;
+    press.op = "complete_Tutorial";
+    w.Frames(1);
+  }
+  static void Place(GameObject& go, Vector2 centre) {
+    auto& rt = go.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    rt.anchoredPosition = centre;
+    rt.sizeDelta = {100, 100};
+  }
+  void Press(Vector2 at) {
+    w.input->Move(at);
+    w.input->Press(at);
+    w.Frames(1);
+  }
+};
+
+TEST_F(TutorialByPress, APressOnTheHUDLeavesTheHintAndAPressOnThePlayAreaEndsIt) {
+  Press(buttonCentre);
+  w.input->Release();
+  w.Frames(3);
+  EXPECT_TRUE(overlay->activeSelf()) << "a HUD button took that press";
+  EXPECT_FALSE(PlayerPrefs::HasKey(kKey));
+
+  Press(playArea);
+  EXPECT_FALSE(overlay->activeSelf());
+  EXPECT_EQ(PlayerPrefs::GetInt(kKey), 1);
+}
+
+TEST_F(TutorialByPress, ThePressOnTheHintItselfEndsItAndIsNoHUDPress) {
+  w.input->Move(hintCentre);
+  w.Frames(1);
+  EXPECT_FALSE(ShopManager::IsPointerOverUIObject()) << "the drag must see the play area";
+  EXPECT_TRUE(overlay->activeSelf()) << "hovering is no press";
+  w.input->Press(hintCentre);
+  w.Frames(1);
+  EXPECT_FALSE(overlay->activeSelf());
+}
+
+TEST_F(TutorialByPress, AGoneTargetIsReportedWithItsObject) {
+  GameObject& other = w.engine.CreateObject("presser");
+  auto& press = other.AddComponent<PlayAreaPress>();
+  GameObject& gone = w.engine.CreateObject("gone");
+  press.target = &gone.AddComponent<TutorialController>();
+  press.op = "complete_Tutorial";
+  Destroy(&gone);
+  w.Frames(1);
+  w.logs.clear();
+  Press(playArea);
+  ASSERT_EQ(w.logs.size(), 1u);
+  EXPECT_NE(w.logs[0].find("presser"), std::string::npos);
+  EXPECT_NE(w.logs[0].find("complete_Tutorial"), std::string::npos);
 }
 
 TEST(TutorialAlone, AControllerWithoutAParentHidesItsOwnObjectAndSaysSo) {

@@ -70,15 +70,20 @@ def ragdoll_helpers(puppet_path):
 
 def tutorial(canvas_path, key="tutorial_level001", ball=None):
     """level001's hint overlay, a child of the level canvas at canvas_path;
-    TutorialController one level below the root it hides."""
+    TutorialController one level below the root it hides. The first press on
+    the play area ends it; nothing in it is a ray-cast target, so that press
+    still starts the drag. A small box under the Retry button: clear of the
+    ragdoll in the middle of the screen, of the buttons and, from 5:4 to
+    ultra-wide screens, of the settings window."""
+    hint_path = canvas_path + "/TutorialOverlay/hint"
     hint_fields = {"tutorialKey": key}
     if ball:
         hint_fields["ball"] = ref(ball)
     return obj("TutorialOverlay", layer=5, components=[rect(stretch=True)], children=[
         obj("hint", layer=5, components=[
-            rect(size=(700, 120), pos=(0, -200)),
-            comp("Image", color=[0, 0, 0, 0.5], cornerRadius=20),
+            rect(anchor=(0, 1), pivot=(0, 1), size=(190, 96), pos=(24, -112)),
+            comp("Image", color=[0, 0, 0, 0.5], cornerRadius=16, raycastTarget=False),
             comp("TutorialController", **hint_fields),
-            comp("Button", onClick=[{"target": ref(canvas_path + "/TutorialOverlay/hint", "TutorialController"),
-                                     "op": "complete_Tutorial"}])],
-            children=[label("Label", "Drag the ragdoll!", size=(700, 120), font=40)])])
+            comp("PlayAreaPress", target=ref(hint_path, "TutorialController"),
+                 op="complete_Tutorial")],
+            children=[label("Label", "Drag the ragdoll!", size=(170, 96), font=30)])])

@@ -71,7 +71,9 @@ game_manager = obj(GM, components=[
          loadErrorPanel=ref(HUD + "/loadErrorPanel"),
          loadErrorText=ref(HUD + "/loadErrorPanel/Notice/Message", "Text")),
     comp("ABTestController"),
-    comp("ShopManager")],
+    comp("ShopManager"),
+    # A safety net: a ragdoll that has fallen out of the level reloads it.
+    comp("OutOfWorldGuard", depthBelowFloor=10, holdSeconds=2)],
     children=[
         hud,
         obj("winParticles", active=False, components=[comp("ParticleSystem", preset="confetti")]),
@@ -85,7 +87,16 @@ splash = obj("Splash", components=[
     # The hand-over: once the overlay has shown for its delay, the game manager starts.
     comp("ScheduledCall", target=ref("Splash", "EnableGP"), op="EnableGManager", delay=1.0)])
 
+
+def frame_time_overlays():
+    """The F3 overlays, kept one under the other in the lower-left corner,
+    below the HUD's windows, at any window size."""
+    overlays = frame_time()
+    overlays["components"].append(comp("FrameTimeOverlayLayout"))
+    return overlays
+
+
 camera = obj("Main Camera", tag="MainCamera", position=(0, 3, -10), components=[
     comp("Camera", fieldOfView=60), comp("AudioListener")])
 
-write_scene("boot", [camera, game_manager, splash, frame_time()])
+write_scene("boot", [camera, game_manager, splash, frame_time_overlays()])
