@@ -123,13 +123,15 @@ TEST(RagflingHeadless, RunsFixedFramesOfGameTime) {
                          {{{"k", "scene"}, {"op", "active"}, {"name", "yard"}, {"index", 0}}}));
 }
 
-TEST(RagflingHeadless, LevelPicksTheStartScene) {
+TEST(RagflingHeadless, LevelPicksTheStartSceneAfterTheStartUpScene) {
+  // This content's start-up scene has no game manager, so the app loads the level itself.
   auto run = LaunchPlain({"--headless", "--frames", "1", "--level", "shed"});
   ASSERT_EQ(run->result.exitCode, 0) << run->result.output;
   auto scenes = OfKind(ReadTrace(run->trace()), "scene");
-  ASSERT_EQ(scenes.size(), 1u);
-  EXPECT_EQ(scenes[0]["name"], "shed");
-  EXPECT_EQ(scenes[0]["index"], 1);
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[0]["name"], "yard");
+  EXPECT_EQ(scenes[1]["name"], "shed");
+  EXPECT_EQ(scenes[1]["index"], 1);
 }
 
 TEST(RagflingScenario, AFailingStepExits1NamingItsIndex) {
