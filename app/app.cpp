@@ -12,6 +12,7 @@
 #include "app/display.h"
 #include "app/frame_loop.h"
 #include "app/level_check.h"
+#include "app/log_notices.h"
 #include "app/log_sinks.h"
 #include "app/log_watch.h"
 #include "app/scenario.h"
@@ -218,6 +219,7 @@ int RunApp(const LaunchOptions& o) {
   if (!start) return Fail(o.level.empty() ? 1 : 2, start.error());
   if (!engine.LoadSceneNow(*start)) return 1;  // the engine has logged why
 
+  if (displayOptions.window && !displayOptions.hidden) ShowLogNotices(engine);
   if (o.checkLevels) return RunLevelCheck(engine);
   if (!HandOverStartScene(engine, plan)) return 1;  // the engine has logged why
   if (scenario) {
