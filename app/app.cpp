@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include "app/display.h"
 #include "app/frame_loop.h"
 #include "app/level_check.h"
+#include "app/log_notices.h"
+#include "app/log_sinks.h"
 #include "app/log_watch.h"
 #include "app/scenario.h"
 #include "app/scenario_host.h"
@@ -74,7 +77,8 @@ DisplayOptions DisplayFor(const LaunchOptions& o, const std::optional<Scenario>&
     d.hidden = true;
     return d;
   }
-  d.window = !o.headless && !o.autoplay && !o.checkLevels;
+  // The bot plays in the window when there is a display, so a person can watch.
+  d.window = !o.headless && !o.checkLevels && (!o.autoplay || CanOpenWindow());
   return d;
 }
 
@@ -83,8 +87,17 @@ std::string DefaultContentDir() {
   return "content";
 }
 
-int RunScenario(Engine& engine, Display& display, const Scenario& sc, const std::string& file,
-                const std::string& tracePath, int fps) {
+// The cap of --frames or --seconds, if either was given.
+std::optional<std::pair<uint64_t, std::string>> FrameCap(const LaunchOptions& o, int fps) {
+  if (o.frames) return std::pair{*o.frames, "--frames " + std::to_string(*o.frames)};
+  if (o.seconds)
+    return std::pair{FramesFor(*o.seconds, fps), fmt::format("--seconds {:g}", *o.seconds)};
+  return std::nullopt;
+}
+
+int RunScenario(Engine& engine, Display& display, const Scenario& sc, const std::string& label,
+                const std::string& tracePath, int fps,
+                const std::optional<std::pair<uint64_t, std::string>>& cap) {
   auto frame = [&] {
     RunFixedFrame(engine, fps);
     display.EndFrame();
@@ -92,7 +105,8 @@ int RunScenario(Engine& engine, Display& display, const Scenario& sc, const std:
   auto host = MakeEngineHost(engine, display, frame);
   TraceFileLogWatch logs(tracePath);
   ScenarioRunner runner(engine, *host, logs, frame, fps);
-  if (Status s = runner.Run(sc.steps); !s) return Fail(1, file + ": " + s.error());
+  if (cap) runner.SetFrameCap(cap->first, cap->second);
+  if (Status s = runner.Run(sc.steps); !s) return Fail(1, label + ": " + s.error());
   return 0;
 }
 
@@ -104,18 +118,31 @@ int RunLevelCheck(Engine& engine) {
 }
 
 // Level after level with the bot's pointer; each level's line as it ends.
-int RunAutoplay(Engine& engine, const LaunchOptions& o, int fps) {
+// In a window the frames follow the clock, so a person can watch.
+int RunAutoplay(Engine& engine, Display& display, const LaunchOptions& o, int fps) {
   auto* input = engine.GetSystem<InputSystem>();
   if (!input) return Fail(1, "--autoplay needs input, which this build does not have");
   AutoplayBot bot(engine, *input, o.levels.value_or(0), [](const AutoplayResult& r) {
     std::printf("%s\n", FormatResult(r).c_str());
     std::fflush(stdout);
   });
-  uint64_t limit = o.frames ? *o.frames : o.seconds ? FramesFor(*o.seconds, fps) : UINT64_MAX;
-  for (uint64_t f = 0; f < limit && !engine.quitRequested() && bot.BeforeFrame(); ++f)
-    RunFixedFrame(engine, fps);
+  bool going = true;
+  auto beforeFrame = [&] { return going = bot.BeforeFrame(); };
+  if (display.windowed()) {
+    RunWindowed(engine, display, {o.fps.value_or(kDefaultFps), o.frames, o.seconds, beforeFrame});
+  } else {
+    auto cap = FrameCap(o, fps);
+    uint64_t limit = cap ? cap->first : UINT64_MAX;
+    for (uint64_t f = 0; f < limit && !engine.quitRequested() && beforeFrame(); ++f)
+      RunFixedFrame(engine, fps);
+  }
+  if (!bot.stopReason().empty())
+    std::printf("autoplay: stopped: %s\n", bot.stopReason().c_str());
+  else if (going && o.levels)
+    std::printf("autoplay: stopped before the %d levels asked for\n", *o.levels);
   std::printf("autoplay: %d of %d levels won\n", bot.levelsWon(), bot.levelsDone());
-  return 0;
+  bool allWon = bot.levelsWon() == bot.levelsDone() && bot.stopReason().empty();
+  return allWon && !(going && o.levels) ? 0 : 1;
 }
 
 // --screenshot FILE [--frames N]: frame N drawn into a hidden window, saved, exit.
@@ -138,11 +165,17 @@ uint64_t HeadlessFrames(const LaunchOptions& o, int fps) {
 
 int RunApp(const LaunchOptions& o) {
   std::optional<Scenario> scenario;
+  std::string scenarioLabel = o.scenarioPath;  // what a failing step's message names
   if (!o.scenarioPath.empty()) {
     auto sc = LoadScenarioFile(o.scenarioPath);
     if (!sc) return Fail(2, sc.error());
     scenario = std::move(*sc);
   } else if (!o.screenshotPath.empty()) {
+    scenarioLabel = "--screenshot " + o.screenshotPath;
+    if (!CanOpenWindow())
+      return Fail(2, scenarioLabel +
+                         ": no display to draw on (DISPLAY and WAYLAND_DISPLAY are unset); set "
+                         "SDL_VIDEODRIVER=offscreen to draw off-screen");
     scenario = ScreenshotScenario(o);
   }
   int fps = o.fps ? *o.fps : scenario && scenario->fps ? *scenario->fps : kDefaultFps;
@@ -170,8 +203,10 @@ int RunApp(const LaunchOptions& o) {
   if (displayOptions.window && !displayOptions.hidden && !CanOpenWindow())
     return Fail(2, NoWindowMessage());
 
-  std::unique_ptr<Display> display;  // outlives the engine, whose render system draws into it
+  LogSinks logSinks(*dataDir, o.verbose);  // outlives the engine, which logs until it is gone
+  std::unique_ptr<Display> display;        // outlives the engine, whose render system draws into it
   Engine engine;
+  logSinks.Attach(engine);
   engine.randomSeed = o.seed.value_or(0);
   if (Status s = OpenServices(engine, plan); !s) return Fail(2, "--trace: " + s.error());
   auto opened = OpenDisplay(engine, displayOptions);
@@ -184,12 +219,16 @@ int RunApp(const LaunchOptions& o) {
   if (!start) return Fail(o.level.empty() ? 1 : 2, start.error());
   if (!engine.LoadSceneNow(*start)) return 1;  // the engine has logged why
 
+  if (displayOptions.window && !displayOptions.hidden) ShowLogNotices(engine);
   if (o.checkLevels) return RunLevelCheck(engine);
-  if (scenario)
-    return RunScenario(engine, *display, *scenario, o.scenarioPath, plan.tracePath, fps);
-  if (o.autoplay) return RunAutoplay(engine, o, fps);
+  if (!HandOverStartScene(engine, plan)) return 1;  // the engine has logged why
+  if (scenario) {
+    auto cap = o.scenarioPath.empty() ? std::nullopt : FrameCap(o, fps);
+    return RunScenario(engine, *display, *scenario, scenarioLabel, plan.tracePath, fps, cap);
+  }
+  if (o.autoplay) return RunAutoplay(engine, *display, o, fps);
   if (display->windowed()) {
-    RunWindowed(engine, *display, {o.fps.value_or(kDefaultFps), o.frames, o.seconds});
+    RunWindowed(engine, *display, {o.fps.value_or(kDefaultFps), o.frames, o.seconds, nullptr});
     return 0;
   }
   uint64_t frames = HeadlessFrames(o, fps);

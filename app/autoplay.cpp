@@ -15,50 +15,104 @@
 namespace rf::app {
 
 namespace {
-constexpr double kLevelTimeout = 60;  // game seconds
+constexpr double kLevelTimeout = 60;  // game seconds to win a level
+constexpr double kStartTimeout = 10;  // game seconds from a level's request to its start
+// From a win to the game's request for the next level: its next-level call
+// 3 s after the win and the load 1.8 s later, with time to answer a panel.
+constexpr double kWinRoad = 6;
 constexpr const char* kGrabPart = "mixamorig:Head";
 
 double Now() { return engine().time().time; }
 }  // namespace
 
 AutoplayBot::AutoplayBot(Engine& engine, InputSystem& input, int levels, Report report)
-    : engine_(engine), input_(input), levels_(levels), report_(std::move(report)) {}
+    : engine_(engine), input_(input), levels_(levels), report_(std::move(report)) {
+  // The start-up scene asks for the first level; the wait counts from the run's start.
+  WaitFromNow();
+}
 
 std::string FormatResult(const AutoplayResult& r) {
+  if (!r.started)
+    return fmt::format("{}: did not start within {:.0f} s, skipped", r.scene, r.seconds);
   if (r.won) return fmt::format("{}: won in {:.2f} s", r.scene, r.seconds);
   return fmt::format("{}: not won in {:.0f} s, skipped", r.scene, r.seconds);
 }
 
+bool AutoplayBot::Going() const { return stopReason_.empty() && (levels_ <= 0 || done_ < levels_); }
+
 bool AutoplayBot::BeforeFrame() {
-  if (levels_ > 0 && done_ >= levels_) return false;
+  if (!Going()) return false;
   Scene active = engine_.GetActiveScene();
-  bool inLevel = active.name.starts_with("level") && LevelManager::instance;
-  if (phase_ == Phase::WaitForLevel) {
-    if (inLevel && active.id.handle != sceneHandle_) StartLevel();
+  bool newScene = active.id.handle != sceneHandle_;
+  if (phase_ == Phase::WaitForLevel) return WhileWaiting(active, newScene);
+  if (newScene) {  // the win road (or the player) moved on
+    Finish(phase_ == Phase::Won);
+    WaitFromNow();
+    return Going();
+  }
+  if (phase_ == Phase::Won) {
+    if (Now() >= waitUntil_) {  // the next level was asked for but never came
+      Finish(true);
+      if (Going()) SkipUnstarted(active, false);
+      return Going();
+    }
+    if (Now() >= phaseEnd_) AnswerPanel();
     return true;
   }
-  if (active.id.handle != sceneHandle_) {  // the win road (or the player) moved on
-    Finish(phase_ == Phase::Won);
-    return levels_ <= 0 || done_ < levels_;
-  }
-  if (phase_ != Phase::Won && RagdollBroke()) {
+  if (RagdollBroke()) {
     input_.Release();
     Enter(Phase::Won, 3.5);  // the win road reaches its next step after 3 s
+    waitStart_ = Now() + kWinRoad;
+    waitUntil_ = waitStart_ + kStartTimeout;
     ++won_;
-    report_({scene_, true, Now() - levelStart_});
+    report_({scene_, true, true, Now() - levelStart_});
     return true;
   }
   if (Now() - levelStart_ >= kLevelTimeout) {
     input_.Release();
-    bool won = phase_ == Phase::Won;
-    Finish(won);
-    // Stuck: move on as a debug skip would.
-    if (GameManager* gm = GameManager::Instance()) gm->GoToNextLevel();
-    return levels_ <= 0 || done_ < levels_;
+    Finish(false);
+    if (Going()) RequestSkip();  // stuck: move on as a debug skip would
+    return Going();
   }
-  if (phase_ == Phase::Won && Now() >= phaseEnd_) AnswerPanel();
-  if (phase_ != Phase::Won && Now() >= phaseEnd_) Act();
+  if (Now() >= phaseEnd_) Act();
   return true;
+}
+
+// Between levels: a new playable scene starts the next one; past the wait's
+// end the level that did not come is reported and skipped.
+bool AutoplayBot::WhileWaiting(const Scene& active, bool newScene) {
+  if (newScene && LevelManager::instance) {
+    StartLevel();
+    return true;
+  }
+  if (Now() >= waitUntil_) {
+    SkipUnstarted(active, newScene);
+    return Going();
+  }
+  if (Now() >= phaseEnd_) AnswerPanel();  // a panel of the last win may still wait
+  return true;
+}
+
+void AutoplayBot::SkipUnstarted(const Scene& active, bool newScene) {
+  // A scene that loaded is named; one that did not is the level the game asked for.
+  GameManager* gm = GameManager::Instance();
+  std::string name =
+      newScene || !gm ? active.name : GameManager::LevelSceneName(gm->currentLevel());
+  sceneHandle_ = active.id.handle;  // an unplayable scene is not waited on again
+  report_({name, false, false, Now() - waitStart_});
+  ++done_;
+  phase_ = Phase::WaitForLevel;
+  if (Going()) RequestSkip();
+}
+
+void AutoplayBot::RequestSkip() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) {
+    stopReason_ = "no GameManager to move on to the next level";
+    return;
+  }
+  gm->GoToNextLevel();
+  WaitFromNow();
 }
 
 // A panel that waits for the player (the rate-us prompt): press its first button.
@@ -99,9 +153,14 @@ void AutoplayBot::StartLevel() {
 }
 
 void AutoplayBot::Finish(bool won) {
-  if (!won) report_({scene_, false, Now() - levelStart_});
+  if (!won) report_({scene_, false, true, Now() - levelStart_});
   ++done_;
   phase_ = Phase::WaitForLevel;
+}
+
+void AutoplayBot::WaitFromNow() {
+  waitStart_ = Now();
+  waitUntil_ = waitStart_ + kStartTimeout;
 }
 
 void AutoplayBot::Enter(Phase p, double seconds) {

@@ -1,7 +1,9 @@
 // The autoplay bot: plays level after level with the pointer only, as a
 // player would (press on the ragdoll, swing it up, slam it down, release),
 // and reports one line per level. A level not won within 60 s of game time
-// is skipped as a debug skip would, and its line says so.
+// is skipped as a debug skip would, and its line says so; so is a level that
+// has not started 10 s after it was asked for (it failed to load, or it has
+// no LevelManager). When nothing can skip (no GameManager), the bot stops.
 #pragma once
 
 #include <functional>
@@ -18,7 +20,8 @@ namespace rf::app {
 struct AutoplayResult {
   std::string scene;
   bool won = false;
-  double seconds = 0;  // game seconds from the level's start to its win or skip
+  bool started = true;  // false: it never became playable
+  double seconds = 0;   // game seconds from the level's start (or its request) to its end
 };
 
 class AutoplayBot {
@@ -26,15 +29,23 @@ class AutoplayBot {
   using Report = std::function<void(const AutoplayResult&)>;
   AutoplayBot(Engine& engine, InputSystem& input, int levels, Report report);
 
-  // Call once before every frame; false once the asked-for levels are done.
+  // Call once before every frame; false once the asked-for levels are done
+  // or the bot cannot go on.
   bool BeforeFrame();
   int levelsDone() const { return done_; }
   int levelsWon() const { return won_; }
+  // Why the bot stopped before its levels were done; empty when it did not.
+  const std::string& stopReason() const { return stopReason_; }
 
  private:
   enum class Phase { WaitForLevel, Settle, Press, Lift, Hold, Slam, Rest, Won };
+  bool Going() const;
+  bool WhileWaiting(const Scene& active, bool newScene);
   void StartLevel();
   void Finish(bool won);
+  void SkipUnstarted(const Scene& active, bool newScene);
+  void RequestSkip();
+  void WaitFromNow();
   void Act();
   bool AimAtRagdoll(Vector2& screen) const;
   bool RagdollBroke() const;
@@ -49,6 +60,8 @@ class AutoplayBot {
   int sceneHandle_ = -1;
   double levelStart_ = 0;
   double phaseEnd_ = 0;
+  double waitStart_ = 0, waitUntil_ = 0;  // for the next level to start
+  std::string stopReason_;
   Phase phase_ = Phase::WaitForLevel;
   Vector2 from_, to_;
   int attempt_ = 0;
@@ -56,7 +69,8 @@ class AutoplayBot {
   int done_ = 0, won_ = 0;
 };
 
-// "level001: won in 4.20 s" or "level002: not won in 60 s, skipped".
+// "level001: won in 4.20 s", "level002: not won in 60 s, skipped" or
+// "level003: did not start within 10 s, skipped".
 std::string FormatResult(const AutoplayResult& r);
 
 }  // namespace rf::app

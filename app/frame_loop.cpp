@@ -32,6 +32,7 @@ void RunWindowed(Engine& engine, Display& display, const WindowedRun& run) {
     if (run.maxFrames && frames >= *run.maxFrames) break;
     if (run.maxSeconds && seconds >= *run.maxSeconds) break;
     display.PumpEvents(engine);
+    if (run.beforeFrame && !run.beforeFrame()) break;
     std::this_thread::sleep_until(last + frameTime);  // vsync may already have waited
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "app/display.h"
@@ -23,7 +24,8 @@ uint64_t RunHeadless(Engine& engine, const HeadlessRun& run);
 struct WindowedRun {
   int fps = 60;  // the most frames per second
   std::optional<uint64_t> maxFrames;
-  std::optional<double> maxSeconds;  // real seconds
+  std::optional<double> maxSeconds;   // real seconds
+  std::function<bool()> beforeFrame;  // if set, called before each frame; false ends the run
 };
 
 // Frames timed by the clock, each shown on the display, until the window

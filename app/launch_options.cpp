@@ -1,13 +1,21 @@
 #include "app/launch_options.h"
 
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace rf::app {
 
 namespace {
+
+constexpr uint64_t kMaxWhole = std::numeric_limits<uint64_t>::max();
+constexpr int kMaxLevels = 100000;
+constexpr int kMinWindowSide = 64, kMaxWindowSide = 16384;
 
 std::string OneLine(std::string text) {
   for (char& c : text)
@@ -32,99 +40,153 @@ std::string ReadSdkPairs(const std::vector<std::string>& pairs,
   return "";
 }
 
-const CLI::Validator kPositive(
-    [](std::string& v) {
-      double d = 0;
-      return CLI::detail::lexical_cast(v, d) && d > 0 ? std::string()
-                                                      : "expected a number above 0, got " + v;
-    },
-    "");
-const CLI::Validator kNotNegative(
-    [](std::string& v) {
-      int64_t i = 0;
-      return CLI::detail::lexical_cast(v, i) && i >= 0
-                 ? std::string()
-                 : "expected a whole number, 0 or more, got " + v;
-    },
-    "");
-const CLI::Validator kFrameRate(
-    [](std::string& v) {
-      int i = 0;
-      return CLI::detail::lexical_cast(v, i) && i >= 1 && i <= 1000
-                 ? std::string()
-                 : "expected whole frames per second, 1 to 1000, got " + v;
-    },
-    "");
+// Digits only, the whole text: "12" but not "+12", "1e3", "12junk" or a
+// number past 64 bits.
+std::optional<uint64_t> ParseWhole(const std::string& v) {
+  uint64_t n = 0;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (v.empty() || ec != std::errc() || end != v.data() + v.size()) return std::nullopt;
+  return n;
+}
+
+bool AllDigits(const std::string& v) {
+  return !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A validator with its own plain message and nothing added to --help.
+CLI::Validator Check(std::function<std::string(const std::string&)> check) {
+  return CLI::Validator([check](std::string& v) { return check(v); }, "");
+}
+
+CLI::Validator WholeNumber(uint64_t min, uint64_t max, const std::string& what) {
+  return Check([=](const std::string& v) -> std::string {
+    auto n = ParseWhole(v);
+    if (!n && AllDigits(v)) return fmt::format("{} is too large (at most {})", v, max);
+    if (!n || *n < min || *n > max) return "expected " + what + ", got " + v;
+    return "";
+  });
+}
+
+std::optional<double> ParseNumber(const std::string& v) {
+  double d = 0;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+  if (v.empty() || ec != std::errc() || end != v.data() + v.size()) return std::nullopt;
+  return d;
+}
+
+const CLI::Validator kPositiveSeconds = Check([](const std::string& v) -> std::string {
+  auto d = ParseNumber(v);
+  if (d && !std::isfinite(*d)) return "must be finite";
+  if (!d || *d <= 0) return "expected a number above 0, got " + v;
+  return "";
+});
+
+CLI::Validator NotEmpty(const std::string& what) {
+  return Check([=](const std::string& v) -> std::string {
+    return v.empty() ? "expected " + what + ", got an empty text" : "";
+  });
+}
+
+// "1280x720": two whole numbers of pixels and nothing else.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& v) {
+  size_t x = v.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  auto w = ParseWhole(v.substr(0, x)), h = ParseWhole(v.substr(x + 1));
+  if (!w || !h || *w < kMinWindowSide || *h < kMinWindowSide || *w > kMaxWindowSide ||
+      *h > kMaxWindowSide)
+    return std::nullopt;
+  return std::pair{static_cast<int>(*w), static_cast<int>(*h)};
+}
+
+const CLI::Validator kWindowSize = Check([](const std::string& v) -> std::string {
+  if (ParseWindowSize(v)) return "";
+  return fmt::format("expected WIDTHxHEIGHT in pixels, {} to {} each, such as 1280x720, got {}",
+                     kMinWindowSide, kMaxWindowSide, v);
+});
+
+// Help text without parser jargon: the option, its value's name, what it does.
+class PlainHelp : public CLI::Formatter {
+ public:
+  PlainHelp() { column_width(26); }
+  std::string make_option_opts(const CLI::Option* opt) const override {
+    return opt->get_type_size() == 0 ? "" : " " + opt->get_type_name();
+  }
+};
 
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   LaunchOptions o;
   CLI::App cli{"ragfling: drag a ragdoll around small physical levels until it breaks."};
-  cli.set_version_flag("--version", std::string("ragfling ") + RF_VERSION);
+  cli.formatter(std::make_shared<PlainHelp>());
+  cli.set_help_flag("--help", "Show this help and exit");
+  cli.set_version_flag("--version", std::string("ragfling ") + RF_VERSION, "Show the version");
   // A later value wins, so wrapper scripts can set defaults that callers override.
   cli.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
   cli.add_flag("--headless", o.headless,
                "Run without a window, with fixed frame times, as fast as it goes");
-  cli.add_option("--scenario", o.scenarioPath, "Drive a headless run with this scenario file")
-      ->type_name("FILE")
-      ->check(CLI::Validator(CLI::ExistingFile).description(""));
+  auto* scenarioOpt =
+      cli.add_option("--scenario", o.scenarioPath, "Drive a headless run with this scenario file")
+          ->type_name("FILE")
+          ->check(CLI::Validator(CLI::ExistingFile).description(""));
   cli.add_option("--trace", o.tracePath, "Write observable events to FILE as JSON Lines")
-      ->type_name("FILE");
-  cli.add_option("--data-dir", o.dataDir, "Keep preferences and outboxes in DIR")->type_name("DIR");
+      ->type_name("FILE")
+      ->check(NotEmpty("a file name"));
+  cli.add_option("--data-dir", o.dataDir, "Keep preferences, outboxes and the log in DIR")
+      ->type_name("DIR")
+      ->check(NotEmpty("a folder"));
   cli.add_option("--content", o.contentDir, "Read scenes and prefabs from DIR")
       ->type_name("DIR")
       ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
-  cli.add_option("--level", o.level, "Start at this scene instead of the boot scene")
-      ->type_name("NAME");
-  int64_t frames = 0;
-  double seconds = 0;
-  int fps = 60;
-  int64_t seed = 0;
+  cli.add_option("--level", o.level,
+                 "Start at this scene (through the start-up scene, like any start)")
+      ->type_name("NAME")
+      ->check(NotEmpty("a scene name"));
+  std::string frames, seconds, fps, seed, levels, window;
   auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")
                         ->type_name("N")
-                        ->check(kNotNegative);
+                        ->check(WholeNumber(0, kMaxWhole, "a whole number, 0 or more"));
   auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S game seconds")
                          ->type_name("S")
-                         ->check(kPositive);
-  auto* fpsOpt =
-      cli.add_option("--fps", fps,
-                     "Frames per second (default 60); headless, each frame is 1/N game seconds")
-          ->type_name("N")
-          ->check(kFrameRate);
-  auto* seedOpt = cli.add_option("--seed", seed, "Seed for the game's random numbers")
-                      ->type_name("N")
-                      ->check(kNotNegative);
+                         ->check(kPositiveSeconds);
+  cli.add_option("--fps", fps,
+                 "Frames per second, 1 to 1000 (default 60); headless, each frame is 1/N game "
+                 "seconds")
+      ->type_name("N")
+      ->check(WholeNumber(1, 1000, "whole frames per second, 1 to 1000"));
+  cli.add_option("--seed", seed, "Seed for the game's random numbers")
+      ->type_name("N")
+      ->check(WholeNumber(0, kMaxWhole, "a whole number, 0 or more"));
   std::vector<std::string> sdkPairs;
-  cli.add_option("--sdk", sdkPairs, "SDK stand-in setting (repeatable)")
+  cli.add_option("--sdk", sdkPairs, "A setting for the SDK stand-ins (repeatable)")
       ->type_name("KEY=VALUE")
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cli.add_flag("--progress", o.progress, "Headless: print a status line every game second");
-  cli.add_flag("--autoplay", o.autoplay,
-               "Headless: a bot plays level after level, one line per level");
-  cli.add_option("--levels", o.levels, "With --autoplay: stop after N levels")
-      ->check(CLI::Range(1, 100000));
-  cli.add_option("--screenshot", o.screenshotPath,
-                 "Save frame N (--frames, default 1) as a PNG, then exit");
-  std::string window;
-  cli.add_option("--window", window, "Window size, WxH (default 1280x720)")
-      ->check([](const std::string& v) -> std::string {
-        int w = 0, h = 0;
-        char x = 0;
-        if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 ||
-            w > 16384 || h > 16384)
-          return "expected WIDTHxHEIGHT, such as 1280x720, got " + v;
-        return "";
-      });
+  auto* autoplayOpt = cli.add_flag(
+      "--autoplay", o.autoplay,
+      "A bot plays level after level, one line per level (in the window, if there is one)");
+  cli.add_option("--levels", levels, "With --autoplay: stop after N levels, 1 to 100000")
+      ->type_name("N")
+      ->check(WholeNumber(1, kMaxLevels, "a whole number of levels, 1 to 100000"));
+  auto* screenshotOpt =
+      cli.add_option("--screenshot", o.screenshotPath,
+                     "Save frame N (--frames, default 1) as a PNG file, then exit")
+          ->type_name("FILE")
+          ->check(NotEmpty("a file name"));
+  cli.add_option("--window", window, "Window size in pixels (default 1280x720)")
+      ->type_name("WxH")
+      ->check(kWindowSize);
   cli.add_flag("--fullscreen", o.fullscreen, "Desktop full screen");
-  cli.add_flag("--check-levels", o.checkLevels,
-               "Load every scene of the build list and list every problem (exit 1 if any)");
-  auto* scenarioOpt = cli.get_option("--scenario");
-  framesOpt->excludes(scenarioOpt);
-  secondsOpt->excludes(scenarioOpt);
+  auto* checkOpt =
+      cli.add_flag("--check-levels", o.checkLevels,
+                   "Load every scene of the build list and list every problem (exit 1 if any)");
+  cli.add_flag("--verbose", o.verbose, "Show every log line, not only warnings and errors");
   framesOpt->excludes(secondsOpt);
+  autoplayOpt->excludes(scenarioOpt);
+  autoplayOpt->excludes(checkOpt);
+  autoplayOpt->excludes(screenshotOpt);
 
   try {
     cli.parse(argc, argv);
@@ -134,23 +196,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     return {std::nullopt, BadValue(e.what())};
   }
 
-  if (framesOpt->count()) o.frames = static_cast<uint64_t>(frames);
-  if (secondsOpt->count()) {
-    if (!std::isfinite(seconds)) return {std::nullopt, BadValue("--seconds: must be finite")};
-    o.seconds = seconds;
-  }
-  if (fpsOpt->count()) o.fps = fps;
-  if (seedOpt->count()) o.seed = static_cast<uint64_t>(seed);
-  if (o.level.empty() && cli.get_option("--level")->count())
-    return {std::nullopt, BadValue("--level: needs a scene name")};
+  // The validators have checked every text below.
+  if (!frames.empty()) o.frames = *ParseWhole(frames);
+  if (!seconds.empty()) o.seconds = *ParseNumber(seconds);
+  if (!fps.empty()) o.fps = static_cast<int>(*ParseWhole(fps));
+  if (!seed.empty()) o.seed = *ParseWhole(seed);
+  if (!levels.empty()) o.levels = static_cast<int>(*ParseWhole(levels));
+  if (!window.empty()) o.windowSize = *ParseWindowSize(window);
   if (std::string err = ReadSdkPairs(sdkPairs, o.sdk); !err.empty())
     return {std::nullopt, BadValue(err)};
   if (!o.scenarioPath.empty()) o.headless = true;
-  if (!window.empty()) {
-    int w = 0, h = 0;
-    std::sscanf(window.c_str(), "%dx%d", &w, &h);
-    o.windowSize = std::pair{w, h};
-  }
   return {std::move(o), 0};
 }
 

@@ -28,6 +28,7 @@ struct LaunchOptions {
   std::string screenshotPath;                     // a PNG of frame --frames (default 1), then exit
   std::optional<std::pair<int, int>> windowSize;  // --window WxH
   bool fullscreen = false;
+  bool verbose = false;  // every log line on the console, not only warnings and errors
 };
 
 // The outcome of parsing: options to run with, or an exit code (0 after

@@ -1,5 +1,7 @@
 #include "app/scenario.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -25,6 +27,9 @@ Result<std::string> ReadText(const json& j, const char* what) {
 Result<double> ReadSeconds(const json& j) {
   if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < 0)
     return Expected("seconds (a number, 0 or more)", j);
+  if (j.get<double>() > kMaxScenarioSeconds)
+    return Error{"at most " + fmt::format("{:g}", kMaxScenarioSeconds) + " s (one game day), got " +
+                 j.dump()};
   return j.get<double>();
 }
 
@@ -183,7 +188,11 @@ Result<StepAction> ReadAction(const std::string& kind, const json& v) {
     return StepAction(WaitStep{*secs});
   }
   if (kind == "frames") {
-    if (!v.is_number_integer() || v.get<int64_t>() < 0) return Expected("a frame count", v);
+    if (!v.is_number_integer() || (!v.is_number_unsigned() && v.get<int64_t>() < 0))
+      return Expected("a frame count", v);
+    if (v.get<uint64_t>() > kMaxScenarioFrames)
+      return Error{"at most " + std::to_string(kMaxScenarioFrames) +
+                   " frames (one game day at 1000 fps), got " + v.dump()};
     return StepAction(FramesStep{v.get<uint64_t>()});
   }
   if (kind == "press") return ReadPointStep(v, true);
@@ -235,7 +244,10 @@ Result<Preferences::Value> ReadPrefValue(const json& v) {
       return Error{"integers are 32-bit, got " + v.dump()};
     return Preferences::Value(static_cast<int32_t>(i));
   }
-  if (v.is_number_float()) return Preferences::Value(v.get<float>());
+  if (v.is_number_float()) {
+    if (!std::isfinite(v.get<float>())) return Error{"floats are 32-bit, got " + v.dump()};
+    return Preferences::Value(v.get<float>());
+  }
   if (v.is_string()) return Preferences::Value(v.get<std::string>());
   return Expected("a whole number, a number or a text", v);
 }
@@ -291,21 +303,25 @@ Result<Scenario> ParseScenario(const json& doc, const std::string& file) {
   return sc;
 }
 
+Result<Scenario> ParseScenarioText(std::string_view text, const std::string& file) {
+  json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    // Parse again with exceptions on, only for the message with its position.
+    try {
+      doc = json::parse(text);
+    } catch (const json::exception& e) {
+      return Error{file + ": not valid JSON: " + e.what()};
+    }
+  }
+  return ParseScenario(doc, file);
+}
+
 Result<Scenario> LoadScenarioFile(const std::string& path) {
   std::ifstream in(path);
   if (!in) return Error{"cannot read scenario " + path};
   std::stringstream text;
   text << in.rdbuf();
-  json doc = json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    // Parse again with exceptions on, only for the message with its position.
-    try {
-      doc = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-      return Error{path + ": not valid JSON: " + e.what()};
-    }
-  }
-  return ParseScenario(doc, path);
+  return ParseScenarioText(text.str(), path);
 }
 
 }  // namespace rf::app

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -96,9 +97,15 @@ struct Scenario {
 };
 
 inline constexpr double kDefaultUntilTimeout = 10;  // game seconds
+// The longest span a step may take: one game day, or that many frames at the
+// highest frame rate. Longer ones are typos (1e15) or would not fit a count.
+inline constexpr double kMaxScenarioSeconds = 86400;
+inline constexpr uint64_t kMaxScenarioFrames = 86400ull * 1000;
 
 // Reads a scenario; the message names the file and the JSON path of the fault.
+// Needs no engine: any JSON text gives a scenario or a message.
 Result<Scenario> ParseScenario(const nlohmann::json& doc, const std::string& file);
+Result<Scenario> ParseScenarioText(std::string_view text, const std::string& file);
 Result<Scenario> LoadScenarioFile(const std::string& path);
 
 }  // namespace rf::app

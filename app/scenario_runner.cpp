@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/scenario_targets.h"
 #include "engine/reflect/object_fields.h"
@@ -24,7 +25,11 @@ Error GameQuit() { return Error{"the game has quit"}; }
 
 uint64_t FramesFor(double seconds, int fps) {
   // The slack keeps 0.5 s at 60 fps at 30 frames despite rounding.
-  return static_cast<uint64_t>(std::max(0.0, std::ceil(seconds * fps - 1e-6)));
+  double frames = std::ceil(seconds * fps - 1e-6);
+  if (!(frames > 0)) return 0;  // NaN included
+  // 2^64 as a double; a conversion at or past it would be undefined.
+  if (frames >= 18446744073709551616.0) return std::numeric_limits<uint64_t>::max();
+  return static_cast<uint64_t>(frames);
 }
 
 Status ScenarioRunner::Run(const std::vector<Step>& steps) {
@@ -58,13 +63,27 @@ Status ScenarioRunner::RunStep(const StepAction& action) {
                           return Status{};
                         },
                         [&](const UntilLogStep& s) { return UntilLog(s); },
-                        [&](const ScreenshotStep& s) { return host_.Screenshot(s.path); },
+                        [&](const ScreenshotStep& s) {
+                          if (framesRun_ >= frameCap_) return CapReached();
+                          ++framesRun_;  // the host draws one
+                          return host_.Screenshot(s.path);
+                        },
                     },
                     action);
 }
 
+Status ScenarioRunner::CapReached() const { return Error{"stopped at the cap (" + capWhat_ + ")"}; }
+
+Status ScenarioRunner::OneFrame() {
+  if (framesRun_ >= frameCap_) return CapReached();
+  ++framesRun_;
+  runFrame_();
+  return {};
+}
+
 Status ScenarioRunner::Frames(uint64_t n) {
-  for (uint64_t i = 0; i < n && !engine_.quitRequested(); ++i) runFrame_();
+  for (uint64_t i = 0; i < n && !engine_.quitRequested(); ++i)
+    if (Status s = OneFrame(); !s) return s;
   return {};
 }
 
@@ -164,7 +183,7 @@ Status ScenarioRunner::UntilLog(const UntilLogStep& s) {
   uint64_t limit = FramesFor(s.timeout, fps_);
   for (uint64_t i = 0; i < limit; ++i) {
     if (engine_.quitRequested()) return GameQuit();
-    runFrame_();
+    if (Status f = OneFrame(); !f) return f;
     if (seen()) return {};
   }
   return Error{"no log line \"" + s.text + "\" within " + fmt::format("{:g} s", s.timeout)};

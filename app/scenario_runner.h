@@ -24,8 +24,16 @@ class ScenarioRunner {
 
   // Stops at the first step that cannot be carried out: "step N (kind): why".
   Status Run(const std::vector<Step>& steps);
+  // A run that reaches this many frames stops there, failing the step it was
+  // in with "stopped at the cap (`what`)".
+  void SetFrameCap(uint64_t frames, std::string what) {
+    frameCap_ = frames;
+    capWhat_ = std::move(what);
+  }
 
  private:
+  Status OneFrame();
+  Status CapReached() const;
   Status RunStep(const StepAction& action);
   Status Frames(uint64_t n);
   Status Pointer(Status applied);
@@ -41,6 +49,9 @@ class ScenarioRunner {
   LogWatch& logs_;
   std::function<void()> runFrame_;
   int fps_;
+  uint64_t framesRun_ = 0;
+  uint64_t frameCap_ = UINT64_MAX;
+  std::string capWhat_;
   std::deque<std::string> unread_;  // log lines no `until` has read yet
 };
 

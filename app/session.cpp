@@ -1,8 +1,11 @@
 #include "app/session.h"
 
+#include <filesystem>
+
 #include "engine/io/scene_files.h"
 #include "engine/reflect/codecs.h"
 #include "engine/sdk/profile.h"
+#include "game/flow/game_manager.h"
 
 namespace rf::app {
 
@@ -40,16 +43,30 @@ Status InstallContent(Engine& engine, const SessionPlan& plan) {
 }
 
 Result<std::string> StartSceneName(Engine& engine, const SessionPlan& plan) {
-  if (plan.startScene.empty()) {
-    std::string first = engine.SceneNameOf(0);
-    if (first.empty())
-      return Error{"the build list " + plan.contentDir + "/scenes/build.json is empty"};
-    return first;
-  }
-  if (engine.BuildIndexOf(plan.startScene) < 0)
+  std::string first = engine.SceneNameOf(0);
+  if (first.empty())
+    return Error{"the build list " + plan.contentDir + "/scenes/build.json is empty"};
+  if (plan.startScene.empty() || engine.BuildIndexOf(plan.startScene) >= 0) return first;
+  if (plan.startScene.find_first_of("/\\") != std::string::npos || plan.startScene[0] == '.')
+    return Error{"--level: '" + plan.startScene +
+                 "' is not a scene name (a file name under scenes/, without .json)"};
+  SceneFiles* files = SceneFiles::Of(engine);
+  std::error_code ec;
+  if (!files || !std::filesystem::is_regular_file(files->ScenePath(plan.startScene), ec))
     return Error{"--level: no scene '" + plan.startScene + "' in " + plan.contentDir +
-                 "/scenes/build.json"};
-  return plan.startScene;
+                 "/scenes/build.json nor a file " + plan.contentDir + "/scenes/" + plan.startScene +
+                 ".json"};
+  files->AllowOutsideBuildList(plan.startScene);
+  return first;
+}
+
+Status HandOverStartScene(Engine& engine, const SessionPlan& plan) {
+  if (plan.startScene.empty()) return {};
+  if (GameManager* gm = GameManager::Instance()) {
+    gm->startScene = plan.startScene;
+    return {};
+  }
+  return engine.LoadSceneNow(plan.startScene);
 }
 
 }  // namespace rf::app

@@ -24,7 +24,13 @@ struct SessionPlan {
 Status OpenServices(Engine& engine, const SessionPlan& plan);
 // Installs the SDK settings and the scene files (content trouble fails here).
 Status InstallContent(Engine& engine, const SessionPlan& plan);
-// The scene to start with; fails when it is not in the build list.
+// The scene every run opens first: the start-up scene, the first of the
+// build list. Checks plan.startScene too: a scene of the build list, or a
+// scene file beside them (a sandbox), which is then let in for loading.
 Result<std::string> StartSceneName(Engine& engine, const SessionPlan& plan);
+// After the start-up scene has loaded: hands plan.startScene to the game
+// manager, which opens it in place of the stored level when it starts; with
+// no game manager in the start-up scene, loads it here. Fails when it cannot load.
+Status HandOverStartScene(Engine& engine, const SessionPlan& plan);
 
 }  // namespace rf::app

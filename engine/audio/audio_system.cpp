@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "engine/audio/audio_clip.h"
 
@@ -14,13 +16,31 @@ void Callback(void* self, Uint8* stream, int bytes) {
   static_cast<AudioSystem*>(self)->Mix(reinterpret_cast<float*>(stream),
                                        bytes / static_cast<int>(2 * sizeof(float)));
 }
+
+// Without a sound card ALSA (and sndio, which goes through it) prints a
+// screenful of its own errors before it fails, so SDL is pointed at its other
+// drivers then (SDL_AUDIODRIVER, when set, still wins). "disk" and "dummy"
+// are never picked unless asked for.
+void SkipAlsaWithoutSoundCard() {
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    std::string name = SDL_GetAudioDriver(i);
+    if (name == "alsa" || name == "sndio" || name == "disk" || name == "dummy") continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, drivers.empty() ? "none" : drivers.c_str(),
+                          SDL_HINT_DEFAULT);
+}
 }  // namespace
 
 AudioSystem::AudioSystem(AudioOutput output) {
   RegisterSoundLoader(engine());
   if (output == AudioOutput::Silent) return;
+  SkipAlsaWithoutSoundCard();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    engine().Log(LogLevel::Warning, std::string("no sound: ") + SDL_GetError());
+    engine().Log(LogLevel::Warning, std::string("no sound, playing silent: ") + SDL_GetError());
     return;
   }
   SDL_AudioSpec want{}, have{};

@@ -814,7 +814,6 @@ void Engine::TraceEvent(const char* kind, const nlohmann::json& fields) {
 }
 
 void Engine::Log(LogLevel level, const std::string& message) {
-  std::fprintf(stderr, "[%s] %s\n", LevelName(level), message.c_str());
   TraceEvent("log", {{"lvl", LevelName(level)}, {"msg", message}});
   for (size_t i = 0; i < logListeners.size(); ++i) logListeners[i](level, message);
 }

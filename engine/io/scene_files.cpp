@@ -111,7 +111,8 @@ void SceneFiles::BuildScene(Engine& engine, const std::string& name, io::Diagnos
 
 Status SceneFiles::Build(Engine& engine, const std::string& name) {
   assert(engine.staging() && "the engine stages a scene build");
-  if (std::find(buildList_.begin(), buildList_.end(), name) == buildList_.end())
+  if (std::find(buildList_.begin(), buildList_.end(), name) == buildList_.end() &&
+      !allowed_.count(name))
     return Error{"no scene '" + name + "' in the build list " + contentDir_ + "/scenes/build.json"};
   io::Diagnostics d;
   BuildScene(engine, name, d);

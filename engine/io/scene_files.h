@@ -18,6 +18,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,12 @@ class SceneFiles : public SceneSource {
   ~SceneFiles() override;
 
   std::vector<std::string> BuildList() const override { return buildList_; }
-  // Builds a scene of the build list as staged roots; the engine stages before
-  // and commits or discards after.
+  // Builds a scene of the build list (or one let in below) as staged roots;
+  // the engine stages before and commits or discards after.
   Status Build(Engine& engine, const std::string& name) override;
+  // Lets Build take scenes/NAME.json though the build list does not name it
+  // (a scene picked at launch, such as a sandbox); its build index stays -1.
+  void AllowOutsideBuildList(const std::string& name) { allowed_.insert(name); }
   // Builds a prefab and brings it to life under `parent` (its scene) or as a
   // root of the active scene; the root is named "NAME(Clone)", as Instantiate does.
   Result<GameObject*> InstantiatePrefab(Engine& engine, const std::string& prefabName,
@@ -59,6 +63,7 @@ class SceneFiles : public SceneSource {
 
   std::string contentDir_;
   std::vector<std::string> buildList_;
+  std::set<std::string> allowed_;
   std::map<std::string, std::string> standIns_;
   std::unique_ptr<io::PrefabCache> prefabs_;
 };

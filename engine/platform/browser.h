@@ -1,6 +1,7 @@
-// The system browser. In a visible window an address goes to the desktop's
-// `xdg-open`; headless runs, tests and hidden windows only record it. Either
-// way the trace gets {"k": "platform", "call": "OpenURL", "url": ...}.
+// The system browser. In a visible window an address goes to SDL's URL call
+// (the desktop's `xdg-open`, or the phone's browser); headless runs, tests and
+// hidden windows only record it. Either way the trace gets
+// {"k": "platform", "call": "OpenURL", "url": ...}.
 #pragma once
 
 #include <string>
@@ -15,7 +16,8 @@ bool HasVisibleWindow();
 }  // namespace platform
 
 namespace Application {
-// Fails when the desktop's opener could not be started; the reason is logged too.
+// Fails when nothing could open the address (no opener on the desktop); the
+// reason is logged as a warning too, which a window shows on screen.
 Status OpenURL(const std::string& url);
 }  // namespace Application
 

@@ -23,12 +23,22 @@ constexpr int kRateUsLevelIndex = 9;  // the tenth level
 
 // ---------------------------------------------------------------- stored values
 
-int GameManager::currentLevel() { return PlayerPrefs::GetInt("CurrentLevel", 0); }
+int GameManager::currentLevel() {
+  if (instance && instance->startIndex_ >= 0) return instance->startIndex_;
+  return PlayerPrefs::GetInt("CurrentLevel", 0);
+}
 void GameManager::setCurrentLevel(int index) {
+  if (instance) instance->startIndex_ = -1;
   PlayerPrefs::SetInt("CurrentLevel", index % kCycleModulus);
 }
-int GameManager::currentLevelText() { return PlayerPrefs::GetInt("currentLevelText", 1); }
-void GameManager::setCurrentLevelText(int n) { PlayerPrefs::SetInt("currentLevelText", n); }
+int GameManager::currentLevelText() {
+  if (instance && instance->startText_ >= 0) return instance->startText_;
+  return PlayerPrefs::GetInt("currentLevelText", 1);
+}
+void GameManager::setCurrentLevelText(int n) {
+  if (instance) instance->startText_ = -1;
+  PlayerPrefs::SetInt("currentLevelText", n);
+}
 int GameManager::levelCleared() { return PlayerPrefs::GetInt("levelCleared", 0); }
 void GameManager::setLevelCleared(int v) { PlayerPrefs::SetInt("levelCleared", v); }
 int GameManager::isSoundEnabled() { return PlayerPrefs::GetInt("isSoundEnabled", 1); }
@@ -82,7 +92,12 @@ void GameManager::ShowLoadError(const std::string& message) {
 }
 
 void GameManager::Start() {
-  SceneManager::LoadSceneAsync(LevelSceneName(currentLevel()));
+  for (int i = 0; i < kLevelsInCycle && !startScene.empty(); ++i) {
+    if (LevelSceneName(i) != startScene) continue;
+    startIndex_ = i;
+    startText_ = i + 1;
+  }
+  SceneManager::LoadSceneAsync(startScene.empty() ? LevelSceneName(currentLevel()) : startScene);
   ShowLevelCaption();
   HideFingerAndSettings();
   IsCharAbTest = true;

@@ -60,6 +60,10 @@ class GameManager : public rf::Behaviour {
   rf::Ref<rf::GameObject> loadErrorPanel;
   rf::Ref<rf::Text> loadErrorText;
 
+  // Set by the launcher before the first start: the scene to open in place of
+  // the stored level; empty for the stored level.
+  std::string startScene;
+
   bool isWin = false;
   bool IsCharAbTest = true;
   int LoadNxtLvlfirst = 0;  // latch of nextLevel
@@ -95,4 +99,8 @@ class GameManager : public rf::Behaviour {
   void ReleaseRagdollPinning();
   void ShowLoadError(const std::string& message);
   int checkedSceneHandle_ = -1;
+  // A level of the cycle opened through startScene stands in for the stored
+  // index and caption number until the game stores its own.
+  int startIndex_ = -1;
+  int startText_ = -1;
 };

@@ -72,6 +72,17 @@ TEST(RagflingCommandLine, BadValuesGiveOneLineAndExitCode2) {
       {{"--level", "attic"}, "--level: no scene 'attic'"},
       {{"--data-dir", notAFolder + "/sub"}, "--data-dir: cannot use data folder"},
       {{"--trace", dir / "no/such/trace.jsonl"}, "--trace: cannot write trace file"},
+      {{"--frames", "99999999999999999999999"}, "--frames: 99999999999999999999999 is too large"},
+      {{"--frames", "12junk"}, "--frames: expected a whole number"},
+      {{"--seed", "99999999999999999999999"}, "--seed: 99999999999999999999999 is too large"},
+      {{"--window", "640x480junk"}, "--window: expected WIDTHxHEIGHT in pixels"},
+      {{"--window", "640x"}, "--window: expected WIDTHxHEIGHT in pixels"},
+      {{"--data-dir", ""}, "--data-dir: expected a folder, got an empty text"},
+      {{"--trace", ""}, "--trace: expected a file name, got an empty text"},
+      {{"--levels", "0"}, "--levels: expected a whole number of levels, 1 to 100000, got 0"},
+      {{"--autoplay", "--scenario", badStep}, "--scenario excludes --autoplay"},
+      {{"--autoplay", "--check-levels"}, "--autoplay excludes --check-levels"},
+      {{"--level", "../boot"}, "--level: '../boot' is not a scene name"},
   };
   for (const Case& c : cases) {
     auto has = [&](const char* flag) {
@@ -99,12 +110,28 @@ TEST(RagflingCommandLine, AWindowWithoutADisplayIsABadRequest) {
   EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
 }
 
+TEST(RagflingCommandLine, AHeadlessScreenshotSaysWhatFailedAndWhere) {
+  TempDir dir;
+  ProcessResult r = RunProcess(
+      RF_RAGFLING, {"--headless", "--screenshot", dir / "shot.png", "--data-dir", dir / "data"},
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_EQ(r.output.rfind("ragfling: --screenshot " + dir / "shot.png" + ": no display", 0), 0u)
+      << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
 TEST(RagflingCommandLine, HelpAndVersionExitZero) {
   ProcessResult help = RunProcess(RF_RAGFLING, {"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* opt : {"--headless", "--scenario", "--trace", "--data-dir", "--level",
-                          "--frames", "--seconds", "--fps", "--seed", "--sdk", "--version"})
+  for (const char* opt :
+       {"--headless", "--scenario", "--trace", "--data-dir", "--level", "--frames", "--seconds",
+        "--fps", "--seed", "--sdk", "--version", "--autoplay", "--levels", "--screenshot",
+        "--window", "--fullscreen", "--check-levels", "--verbose"})
     EXPECT_NE(help.output.find(opt), std::string::npos) << opt;
+  // Plain words only: no parser type names, ranges or cross-references.
+  for (const char* jargon : {"INT", "TEXT", "[1 - 100000]", "Excludes", "Needs"})
+    EXPECT_EQ(help.output.find(jargon), std::string::npos) << jargon << " in\n" << help.output;
   ProcessResult version = RunProcess(RF_RAGFLING, {"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.output.rfind("ragfling ", 0), 0u) << version.output;
@@ -123,13 +150,15 @@ TEST(RagflingHeadless, RunsFixedFramesOfGameTime) {
                          {{{"k", "scene"}, {"op", "active"}, {"name", "yard"}, {"index", 0}}}));
 }
 
-TEST(RagflingHeadless, LevelPicksTheStartScene) {
+TEST(RagflingHeadless, LevelPicksTheStartSceneAfterTheStartUpScene) {
+  // This content's start-up scene has no game manager, so the app loads the level itself.
   auto run = LaunchPlain({"--headless", "--frames", "1", "--level", "shed"});
   ASSERT_EQ(run->result.exitCode, 0) << run->result.output;
   auto scenes = OfKind(ReadTrace(run->trace()), "scene");
-  ASSERT_EQ(scenes.size(), 1u);
-  EXPECT_EQ(scenes[0]["name"], "shed");
-  EXPECT_EQ(scenes[0]["index"], 1);
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[0]["name"], "yard");
+  EXPECT_EQ(scenes[1]["name"], "shed");
+  EXPECT_EQ(scenes[1]["index"], 1);
 }
 
 TEST(RagflingScenario, AFailingStepExits1NamingItsIndex) {
@@ -180,6 +209,29 @@ TEST(RagflingScenario, SdkSettingsReachTheStandInsAndTheCommandLineWins) {
                                                   {{"k", "log"}, {"msg", "ping=50"}},
                                                   {{"k", "log"}, {"msg", "consent=required"}}});
   EXPECT_TRUE(s) << s.error();
+}
+
+TEST(RagflingScenario, FramesAndSecondsCapAScenario) {
+  TempDir dir;
+  std::string file = WriteFile(dir, "s.json", R"({"steps": [{"wait": 100}, {"frames": 1}]})");
+  struct Case {
+    std::vector<std::string> cap;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--frames", "30"}, "step 0 (wait): stopped at the cap (--frames 30)"},
+      {{"--seconds", "0.5"}, "step 0 (wait): stopped at the cap (--seconds 0.5)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--scenario", file};
+    args.insert(args.end(), c.cap.begin(), c.cap.end());
+    auto run = LaunchPlain(args);
+    EXPECT_EQ(run->result.exitCode, 1) << run->result.output;
+    EXPECT_NE(run->result.output.find(file + ": " + c.message), std::string::npos)
+        << run->result.output;
+  }
+  auto uncapped = LaunchPlain({"--scenario", file, "--frames", "100000"});
+  EXPECT_EQ(uncapped->result.exitCode, 0) << uncapped->result.output;
 }
 
 // A PNG's size, from its header.

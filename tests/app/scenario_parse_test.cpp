@@ -120,6 +120,53 @@ TEST(ScenarioParse, BadInputsAreNamedWithWhereAndWhat) {
   }
 }
 
+// Spans past one game day are refused before any frame runs; the longest
+// allowed still parse. (1e300 s once overflowed to 0 frames.)
+TEST(ScenarioParse, DurationsHaveAStatedLimit) {
+  struct Case {
+    const char* step;
+    const char* message;  // empty: accepted
+  };
+  const Case cases[] = {
+      {R"({"wait": 1e300})", "wait: at most 86400 s (one game day), got 1e+300"},
+      {R"({"wait": 1e15})", "wait: at most 86400 s (one game day)"},
+      {R"({"wait": 86400})", ""},
+      {R"({"until": {"log": "x", "timeout": 1e300}})", "until: timeout: at most 86400 s"},
+      {R"({"drag": {"from": [0, 0], "to": [1, 1], "seconds": 1e300}})",
+       "drag: seconds: at most 86400 s"},
+      {R"({"frames": 2000000000})", "frames: at most 86400000 frames (one game day at 1000 fps)"},
+      {R"({"frames": 18446744073709551615})", "frames: at most 86400000 frames"},
+      {R"({"frames": 86400000})", ""},
+  };
+  for (const Case& c : cases) {
+    auto sc = Parse(std::string(R"({"steps": [)") + c.step + "]}");
+    if (!*c.message) {
+      EXPECT_TRUE(sc) << c.step << ": " << sc.error();
+      continue;
+    }
+    ASSERT_FALSE(sc) << c.step;
+    EXPECT_NE(sc.error().find(c.message), std::string::npos)
+        << c.step << "\n  gave: " << sc.error() << "\n  want: " << c.message;
+  }
+}
+
+// The parser takes any text without an engine (the fuzzing entry point).
+TEST(ScenarioParse, AnyTextGivesAScenarioOrAMessage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "t.json: not valid JSON"},
+      {"{\"steps\": [", "t.json: not valid JSON"},
+      {"\"\\ud800\"", "t.json: "},
+      {"[[[[]]]]", "t.json: expected an object"},
+      {R"({"prefs": {"f": 1e300}, "steps": []})", "prefs.f: floats are 32-bit"},
+  };
+  for (auto [text, message] : cases) {
+    auto sc = ParseScenarioText(text, "t.json");
+    ASSERT_FALSE(sc) << text;
+    EXPECT_NE(sc.error().find(message), std::string::npos) << text << "\n  gave: " << sc.error();
+  }
+  EXPECT_TRUE(ParseScenarioText(R"({"steps": [{"wait": 1}]})", "t.json"));
+}
+
 TEST(ScenarioParse, UnreadableFilesNameTheFile) {
   auto missing = LoadScenarioFile("/nonexistent/s.json");
   ASSERT_FALSE(missing);

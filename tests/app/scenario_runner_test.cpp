@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/app/fake_host.h"
 #include "tests/app/probe.h"
 #include "tests/app/test_files.h"
@@ -61,6 +63,31 @@ TEST_F(ScenarioRunnerTest, FramesForRoundsPartialFramesUp) {
   EXPECT_EQ(FramesFor(0.0001, 60), 1u);
   EXPECT_EQ(FramesFor(0.1, 30), 3u);
   EXPECT_EQ(FramesFor(60, 144), 8640u);
+  EXPECT_EQ(FramesFor(1e300, 60), UINT64_MAX) << "saturates instead of overflowing";
+  EXPECT_EQ(FramesFor(-1, 60), 0u);
+  EXPECT_EQ(FramesFor(std::nan(""), 60), 0u);
+}
+
+TEST_F(ScenarioRunnerTest, AFrameCapStopsTheStepItIsIn) {
+  auto sc = ParseScenario(json::parse(R"({"steps": [{"frames": 4}, {"wait": 60},
+      {"until": {"log": "never"}}]})"),
+                          "t.json");
+  ASSERT_TRUE(sc) << sc.error();
+  ScenarioRunner runner(
+      engine, host, *logs, [&] { engine.RunFrame(1.0 / 60); }, 60);
+  runner.SetFrameCap(10, "--frames 10");
+  Status s = runner.Run(sc->steps);
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error(), "step 1 (wait): stopped at the cap (--frames 10)");
+  EXPECT_EQ(frames(), 10u);
+
+  // An until step stops at the cap too, not at its own timeout.
+  ScenarioRunner waiting(
+      engine, host, *logs, [&] { engine.RunFrame(1.0 / 60); }, 60);
+  waiting.SetFrameCap(5, "--seconds 0.1");
+  Status u = waiting.Run({sc->steps[2]});
+  EXPECT_EQ(u.error(), "step 0 (until): stopped at the cap (--seconds 0.1)");
+  EXPECT_EQ(frames(), 15u);
 }
 
 TEST_F(ScenarioRunnerTest, CallSetAndDumpReachFieldsAndOperationsByName) {

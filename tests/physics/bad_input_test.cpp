@@ -125,10 +125,10 @@ TEST(SettingsFileGood, AppliesToTheWorldAndTheFixedStep) {
 
 TEST_F(PhysicsTest, JointWithoutABodyOnItsObjectLogsAndDoesNothing) {
   GameObject& go = engine.CreateObject("loose");
-  ::testing::internal::CaptureStderr();
+  std::string err;  // the log lines, one a line
+  engine.logListeners.push_back([&](LogLevel, const std::string& m) { err += m + "\n"; });
   go.AddComponent<FixedJoint>();
   Step(2);
-  std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("joint on 'loose' needs an enabled Rigidbody"), std::string::npos) << err;
 }
 

@@ -128,13 +128,13 @@ TEST_F(PhysicsTest, RemovingTheBodyLeavesItsCollidersStatic) {
 TEST_F(PhysicsTest, NonFiniteForcesAreDroppedWithOneWarning) {
   auto* rb = Ball("ball", {0, 5, 0}).GetComponent<Rigidbody>();
   rb->setUseGravity(false);
-  ::testing::internal::CaptureStderr();
+  std::string err;  // the log lines, one a line
+  engine.logListeners.push_back([&](LogLevel, const std::string& m) { err += m + "\n"; });
   rb->AddForce({NAN, 0, 0});
   rb->AddForce({INFINITY, 0, 0}, ForceMode::Impulse);
   rb->AddTorque({0, -INFINITY, 0});
   rb->AddForce({1, 0, 0}, ForceMode::VelocityChange);
   Step();
-  std::string err = ::testing::internal::GetCapturedStderr();
   size_t first = err.find("non-finite");
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(err.find("non-finite", first + 1), std::string::npos) << err;

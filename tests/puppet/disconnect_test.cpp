@@ -74,10 +74,10 @@ TEST_P(Disconnect, DisconnectingTheHipsLetsTheWholeRagdollGo) {
 
 TEST_P(Disconnect, BadIndexIsLoggedAndChangesNothing) {
   Settle();
-  ::testing::internal::CaptureStderr();
+  std::string err;  // the log lines, one a line
+  engine.logListeners.push_back([&](LogLevel, const std::string& m) { err += m + "\n"; });
   puppet->DisconnectMuscleRecursive(16, MuscleDisconnectMode::Sever);
   puppet->DisconnectMuscleRecursive(-1, MuscleDisconnectMode::Explode);
-  std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("no muscle 16 to disconnect (it has 16)"), std::string::npos) << err;
   for (int i = 0; i < 16; ++i) EXPECT_TRUE(puppet->IsConnected(i));
 }

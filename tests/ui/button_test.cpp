@@ -134,9 +134,9 @@ TEST_F(ButtonTest, DestroyedTargetLogsInsteadOfCalling) {
   ASSERT_TRUE(Bind({{"target", {{"ref", "GameManager"}}}, {"op", "Hit"}}));
   engine_->Destroy(manager_);
   Frame();
-  ::testing::internal::CaptureStderr();
+  std::string log;  // the log lines, one a line
+  engine_->logListeners.push_back([&](LogLevel, const std::string& m) { log += m + "\n"; });
   Tap({640, 360}, {640, 360});
-  std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("HUD/retryBtn: button target of Hit is gone"), std::string::npos) << log;
 }
 

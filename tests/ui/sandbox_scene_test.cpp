@@ -121,12 +121,12 @@ TEST_F(Sandbox, TheButtonLogsALineAndClicks) {
   auto* sound = button->GetComponent<AudioSource>();
   ASSERT_NE(sound, nullptr);
   EXPECT_FALSE(sound->isPlaying());
-  ::testing::internal::CaptureStderr();
+  std::string log;  // the log lines, one a line
+  engine_->logListeners.push_back([&](LogLevel, const std::string& m) { log += m + "\n"; });
   input_->Press(*centre);
   input_->Release();
   Frame();
   Frame();
-  std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("sandbox: the button was clicked"), std::string::npos) << log;
   EXPECT_TRUE(sound->isPlaying());
   EXPECT_FALSE(sound->clip->placeholder);
