@@ -3,6 +3,7 @@
 // next level, and the HUD references the rest of the game reaches through it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -24,7 +25,7 @@ class GameManager : public rf::Behaviour {
   static inline rf::Ref<rf::Camera> changeFOVCam;
 
   // Stored preferences, read afresh each time.
-  static int currentLevel();               // 0-based index in the cycle
+  static int currentLevel();               // 0-based index in the cycle, always 0..50
   static void setCurrentLevel(int index);  // stored modulo 52
   static int currentLevelText();           // the number on the HUD; never wraps
   static void setCurrentLevelText(int n);
@@ -86,10 +87,12 @@ class GameManager : public rf::Behaviour {
   void CheckCharAbTest();
 
  private:
+  int LevelToPlay();
   void AdvanceLevel();
   void ShowLevelCaption();
   void HideFingerAndSettings();
   void ReleaseRagdollPinning();
   void ShowLoadError(const std::string& message);
   int checkedSceneHandle_ = -1;
+  std::optional<int> warnedStoredLevel_;
 };
