@@ -92,7 +92,8 @@ PrefsFileRead ReadPrefsFile(const std::string& path) {
 
 Status ReplacePrefsFile(const std::string& path, const std::string& bytes) {
   std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Never through a link: whatever it points at is not ours to overwrite.
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return Error{"cannot create " + tmp + ": " + std::strerror(errno)};
   bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   int writeErrno = errno;

@@ -121,6 +121,20 @@ TEST(PrefsFile, AFolderInTheWayOfTheTemporaryFileIsNamedOnce) {
             PrefValue{int32_t{10}});
 }
 
+TEST(PrefsFile, ALinkInPlaceOfTheTemporaryFileIsNotWrittenThrough) {
+  TempDir dir;
+  WriteFile(dir / "victim", "keep");
+  fs::create_symlink(dir / "victim", dir / "prefs.json.tmp");
+  Recorder log;
+  Preferences p;
+  p.Open(dir.path.string(), log.hook());
+  p.SetInt("CurrentLevel", 3);
+  p.Flush();
+  EXPECT_EQ(FileText(dir / "victim"), "keep");
+  ASSERT_EQ(log.warnings.size(), 1u);
+  EXPECT_NE(log.warnings[0].find("prefs.json.tmp"), std::string::npos) << log.warnings[0];
+}
+
 TEST(PrefsFile, AWriteOverTheSizeLimitIsRefusedAndTheOldFileKept) {
   TempDir dir;
   WriteFile(dir / "prefs.json", kGoodFile);
