@@ -101,6 +101,7 @@ Engine::~Engine() {
   routines_.reset();
   systems_.clear();
   impl_->objects.clear();
+  prefs_.Flush();  // the last frame's preference writes
   g_current = nullptr;
 }
 
@@ -209,6 +210,7 @@ void Engine::RunFrame(double realDelta) {
   for (auto& s : systems_) s->EndFrame();
 
   FlushDestroys();
+  prefs_.Flush();  // the frame's preference writes reach the file together
 }
 
 void Engine::RunStarts() {

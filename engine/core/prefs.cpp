@@ -1,98 +1,100 @@
 #include "engine/core/prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/core/prefs_file.h"
 
 namespace rf {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
 
 namespace {
 
-// {"format": 1, "values": {"key": {"int": 3} | {"float": 0.5} | {"text": "..."}}}
-Result<std::map<std::string, Preferences::Value>> Parse(const std::string& text) {
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return Error{"not valid JSON"};
-  if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object())
-    return Error{"no \"values\" object"};
-  std::map<std::string, Preferences::Value> out;
-  for (auto& [key, entry] : doc["values"].items()) {
-    if (!entry.is_object() || entry.size() != 1) return Error{"entry \"" + key + "\" is malformed"};
-    if (entry.contains("int") && entry["int"].is_number_integer()) {
-      int64_t v = entry["int"].get<int64_t>();
-      if (v < INT32_MIN || v > INT32_MAX) return Error{"entry \"" + key + "\" is out of range"};
-      out[key] = static_cast<int32_t>(v);
-    } else if (entry.contains("float") && entry["float"].is_number()) {
-      out[key] = entry["float"].get<float>();
-    } else if (entry.contains("text") && entry["text"].is_string()) {
-      out[key] = entry["text"].get<std::string>();
-    } else {
-      return Error{"entry \"" + key + "\" has no int, float or text value"};
-    }
-  }
+constexpr size_t kDroppedListed = 5;  // a long list of bad entries is cut short
+
+std::string DroppedList(const std::vector<std::string>& dropped) {
+  std::string out;
+  for (size_t i = 0; i < dropped.size() && i < kDroppedListed; ++i)
+    out += (i ? ", " : "") + dropped[i];
+  if (dropped.size() > kDroppedListed)
+    out += " and " + std::to_string(dropped.size() - kDroppedListed) + " more";
   return out;
 }
 
-std::string Serialise(const std::map<std::string, Preferences::Value>& values) {
-  Json vals = Json::object();
-  for (auto& [key, v] : values) {
-    if (auto* i = std::get_if<int32_t>(&v)) vals[key] = {{"int", *i}};
-    if (auto* f = std::get_if<float>(&v)) vals[key] = {{"float", *f}};
-    if (auto* s = std::get_if<std::string>(&v)) vals[key] = {{"text", *s}};
-  }
-  return Json{{"format", 1}, {"values", vals}}.dump(1) + "\n";
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
+const char* kLeftAlone = "it is left as it is, nothing will be saved this run";
 
 }  // namespace
 
 void Preferences::Open(const std::string& dir, WarnHook warn) {
+  Flush();  // whatever the previous file is still owed
   warn_ = std::move(warn);
   values_.clear();
+  dirty_ = false;
+  keepFile_ = false;
+  lastError_.clear();
   std::error_code ec;
   fs::create_directories(dir, ec);
   path_ = (fs::path(dir) / "prefs.json").string();
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return;  // first run
-  std::stringstream buf;
-  buf << in.rdbuf();
-  auto parsed = Parse(buf.str());
-  if (parsed) {
-    values_ = std::move(*parsed);
+  Load();
+}
+
+void Preferences::Load() {
+  PrefsFileRead file = ReadPrefsFile(path_);
+  switch (file.state) {
+    case PrefsFileRead::State::Missing:
+      return;  // first run
+    case PrefsFileRead::State::Unreadable:
+      keepFile_ = true;
+      Warn("preference file " + path_ + " cannot be read (" + file.reason + "); " + kLeftAlone +
+           "; starting from defaults");
+      return;
+    case PrefsFileRead::State::Damaged:
+      MoveAside(file.reason);
+      return;
+    case PrefsFileRead::State::Read:
+      values_ = std::move(file.parsed.values);
+      if (!file.parsed.dropped.empty()) CopyAside(file.parsed.dropped);
+      return;
+  }
+}
+
+void Preferences::MoveAside(const std::string& reason) {
+  std::string aside = FreeAsideName(path_);
+  std::error_code ec;
+  fs::rename(path_, aside, ec);
+  if (!ec) {
+    Warn("preference file " + path_ + " is unreadable (" + reason + "); kept as " + aside +
+         ", starting from defaults");
     return;
   }
-  std::string aside;
-  for (int n = 1;; ++n) {
-    aside = path_ + ".corrupt-" + std::to_string(n);
-    if (!fs::exists(aside)) break;
+  keepFile_ = true;
+  Warn("preference file " + path_ + " is unreadable (" + reason + ") and cannot be moved to " +
+       aside + " (" + ec.message() + "); " + kLeftAlone + "; starting from defaults");
+}
+
+// The good entries stay; the file as it was goes aside before it is rewritten.
+void Preferences::CopyAside(const std::vector<std::string>& dropped) {
+  std::string aside = FreeAsideName(path_);
+  std::error_code ec;
+  fs::copy_file(path_, aside, ec);
+  std::string what = "preference file " + path_ + ": dropped " + DroppedList(dropped);
+  if (ec) {
+    keepFile_ = true;
+    Warn(what + "; the original cannot be copied to " + aside + " (" + ec.message() + "), so " +
+         kLeftAlone);
+    return;
   }
-  fs::rename(path_, aside, ec);
-  if (warn_)
-    warn_("preference file " + path_ + " is unreadable (" + parsed.error() + "); kept as " + aside +
-          ", starting from defaults");
+  Warn(what + "; the other entries are kept, the original file as " + aside);
+  dirty_ = true;  // saved without the bad entries at the next flush
 }
 
 void Preferences::OpenInMemory() {
+  Flush();
   values_.clear();
   path_.clear();
+  dirty_ = false;
+  keepFile_ = false;
+  lastError_.clear();
 }
 
 int32_t Preferences::GetInt(const std::string& key, int32_t fallback) const {
@@ -117,34 +119,55 @@ std::string Preferences::GetString(const std::string& key, const std::string& fa
 }
 
 void Preferences::Set(const std::string& key, Value v) {
-  values_[key] = v;
-  Save();
-  if (onWrite_) onWrite_(key, &values_[key]);
+  Value& stored = values_[key];
+  stored = std::move(v);
+  dirty_ = true;
+  if (onWrite_) onWrite_(key, &stored);
+}
+
+void Preferences::Seed(const std::string& key, Value v) {
+  values_[key] = std::move(v);
+  dirty_ = true;
 }
 
 void Preferences::DeleteKey(const std::string& key) {
   if (!values_.erase(key)) return;
-  Save();
+  dirty_ = true;
   if (onWrite_) onWrite_(key, nullptr);
 }
 
 void Preferences::DeleteAll() {
   values_.clear();
-  Save();
+  dirty_ = true;
 }
 
-void Preferences::Save() {
-  if (path_.empty()) return;
-  std::string tmp = path_ + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = fd >= 0 && WriteAll(fd, Serialise(values_)) && ::fsync(fd) == 0;
-  if (fd >= 0) ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmp.c_str(), path_.c_str()) == 0;
-  if (!ok) {
-    lastError_ = "cannot save preferences to " + path_ + ": " + std::strerror(errno);
-    ::unlink(tmp.c_str());
-    if (warn_) warn_(lastError_);
+void Preferences::Flush() {
+  if (!dirty_) return;
+  dirty_ = false;
+  if (path_.empty() || keepFile_) return;
+  std::string bytes = SerialisePrefs(values_);
+  if (bytes.size() > kPrefsFileLimit) {
+    // No byte count: the same trouble on the next frame is the same line.
+    Fail("cannot save preferences to " + path_ + ": they would be over the " + kPrefsFileLimitText +
+         " limit; the file keeps what was saved last");
+    return;
   }
+  if (Status s = ReplacePrefsFile(path_, bytes); !s) {
+    Fail("cannot save preferences: " + s.error());
+    return;
+  }
+  lastError_.clear();
+}
+
+void Preferences::Warn(const std::string& message) {
+  if (warn_) warn_(message);
+}
+
+// The same failure again (every frame with a write) is not repeated.
+void Preferences::Fail(const std::string& message) {
+  if (message == lastError_) return;
+  lastError_ = message;
+  Warn(message);
 }
 
 }  // namespace rf

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/audio/audio_source.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/haptics/haptics.h"
@@ -19,13 +22,27 @@ namespace {
 constexpr int kCycleModulus = 52;     // the setter's modulus
 constexpr int kLevelsInCycle = 51;    // indices 0..50; 51 is never kept
 constexpr int kRateUsLevelIndex = 9;  // the tenth level
+constexpr int kLevelKeyDefault = 0;
+
+// A stored index outside the cycle (a kill between the advance's two writes,
+// an edited file) is read as the advance's wrap would leave it: the setter's
+// modulus, then 51 -> 0; anything below the cycle is its start.
+int IndexInCycle(int stored) {
+  if (stored < 0) return 0;
+  int index = stored % kCycleModulus;
+  return index == kLevelsInCycle ? 0 : index;
+}
+
+// The caption's number stops at the largest 32-bit value rather than wrap to a
+// negative "Level"; no player gets there, but a stored value can.
+int NextCaptionNumber(int n) { return n < std::numeric_limits<int32_t>::max() ? n + 1 : n; }
 }  // namespace
 
 // ---------------------------------------------------------------- stored values
 
 int GameManager::currentLevel() {
   if (instance && instance->startIndex_ >= 0) return instance->startIndex_;
-  return PlayerPrefs::GetInt("CurrentLevel", 0);
+  return IndexInCycle(PlayerPrefs::GetInt("CurrentLevel", kLevelKeyDefault));
 }
 void GameManager::setCurrentLevel(int index) {
   if (instance) instance->startIndex_ = -1;
@@ -47,7 +64,7 @@ int GameManager::isHapticEnabled() { return PlayerPrefs::GetInt("isHapticEnabled
 void GameManager::setIsHapticEnabled(int v) { PlayerPrefs::SetInt("isHapticEnabled", v); }
 
 std::string GameManager::LevelSceneName(int index) {
-  return utils::scenePrefix + fmt::format("{:03d}", index + 1);
+  return utils::scenePrefix + fmt::format("{:03d}", int64_t{index} + 1);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -97,7 +114,7 @@ void GameManager::Start() {
     startIndex_ = i;
     startText_ = i + 1;
   }
-  SceneManager::LoadSceneAsync(startScene.empty() ? LevelSceneName(currentLevel()) : startScene);
+  SceneManager::LoadSceneAsync(startScene.empty() ? LevelSceneName(LevelToPlay()) : startScene);
   ShowLevelCaption();
   HideFingerAndSettings();
   IsCharAbTest = true;
@@ -115,10 +132,27 @@ void GameManager::HideFingerAndSettings() {
 
 // ---------------------------------------------------------------- level advance
 
+// Says once per bad value when the stored index is not one of the cycle's.
+int GameManager::LevelToPlay() {
+  if (startIndex_ >= 0) return startIndex_;
+  int stored = PlayerPrefs::GetInt("CurrentLevel", kLevelKeyDefault);
+  int index = IndexInCycle(stored);
+  if (index != stored && warnedStoredLevel_ != stored) {
+    warnedStoredLevel_ = stored;
+    Debug::LogWarning(
+        fmt::format("stored CurrentLevel {} is outside the level cycle 0..{}; playing {}", stored,
+                    kLevelsInCycle - 1, LevelSceneName(index)));
+  }
+  return index;
+}
+
+// The writes of one advance reach the file together (the store saves once a
+// frame), so a kill never leaves index 51 or a caption one off.
 void GameManager::AdvanceLevel() {
-  setCurrentLevel(currentLevel() + 1);
-  setCurrentLevelText(currentLevelText() + 1);
-  if (currentLevel() == kLevelsInCycle) setCurrentLevel(0);
+  int next = LevelToPlay() + 1;
+  setCurrentLevel(next);
+  setCurrentLevelText(NextCaptionNumber(currentLevelText()));
+  if (next == kLevelsInCycle) setCurrentLevel(0);
   SceneManager::LoadSceneAsync(LevelSceneName(currentLevel()));
   ShowLevelCaption();
   HideFingerAndSettings();
@@ -186,7 +220,7 @@ void GameManager::ParticlesCofetti() {
 void GameManager::nextLevel() {
   if (LoadNxtLvlfirst != 0) return;
   LoadNxtLvlfirst = 1;
-  if (currentLevel() != kRateUsLevelIndex) {
+  if (LevelToPlay() != kRateUsLevelIndex) {
     // The interstitial gate ("next_level_inter") joins with the ad layer;
     // without a gate the level moves straight on.
     NewLoadScene();
@@ -223,11 +257,12 @@ void GameManager::OffFingerIcon() {
 
 void GameManager::prevLevel() {
   // The cycle has no level before the first: stay there rather than store -1.
-  if (currentLevel() <= 0) {
+  int index = LevelToPlay();
+  if (index <= 0) {
     Debug::LogWarning("already at the first level");
     return;
   }
-  setCurrentLevel(currentLevel() - 1);
+  setCurrentLevel(index - 1);
   setCurrentLevelText(currentLevel() + 1);
   SceneManager::LoadScene(LevelSceneName(currentLevel()));
   ShowLevelCaption();
@@ -235,7 +270,7 @@ void GameManager::prevLevel() {
 }
 
 void GameManager::reloadLevel() {
-  SceneManager::LoadScene(LevelSceneName(currentLevel()));
+  SceneManager::LoadScene(LevelSceneName(LevelToPlay()));
   isWin = false;
   ShowLevelCaption();
   HideFingerAndSettings();

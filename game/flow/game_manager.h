@@ -6,6 +6,7 @@
 // next level, and the HUD references the rest of the game reaches through it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -27,7 +28,7 @@ class GameManager : public rf::Behaviour {
   static inline rf::Ref<rf::Camera> changeFOVCam;
 
   // Stored preferences, read afresh each time.
-  static int currentLevel();               // 0-based index in the cycle
+  static int currentLevel();               // 0-based index in the cycle, always 0..50
   static void setCurrentLevel(int index);  // stored modulo 52
   static int currentLevelText();           // the number on the HUD; never wraps
   static void setCurrentLevelText(int n);
@@ -93,6 +94,7 @@ class GameManager : public rf::Behaviour {
   void CheckCharAbTest();
 
  private:
+  int LevelToPlay();
   void AdvanceLevel();
   void ShowLevelCaption();
   void HideFingerAndSettings();
@@ -103,4 +105,5 @@ class GameManager : public rf::Behaviour {
   // index and caption number until the game stores its own.
   int startIndex_ = -1;
   int startText_ = -1;
+  std::optional<int> warnedStoredLevel_;
 };

@@ -10,25 +10,26 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/core/engine.h"
+#include "tests/core/temp_dir.h"
+
 using namespace rf;
+using rf::testing::FileText;
+using rf::testing::TempDir;
+using rf::testing::WriteFile;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() /
-           ("rf_prefs_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  static int& counter() {
-    static int n = 0;
-    return n;
-  }
-};
+// What a second reader finds on disk right now (a start after a kill).
+PrefValues OnDisk(const TempDir& dir) {
+  Preferences p;
+  p.Open(dir.path.string(), nullptr);
+  PrefValues out;
+  for (const char* key : {"CurrentLevel", "currentLevelText", "a", "b"})
+    if (p.HasKey(key)) out[key] = p.GetInt(key);
+  return out;
+}
 
 TEST(Preferences, TypedValuesDefaultsAndDeletion) {
   TempDir dir;
@@ -58,24 +59,76 @@ TEST(Preferences, TypedValuesDefaultsAndDeletion) {
 
 TEST(Preferences, CorruptFileIsKeptAsideAndDefaultsApply) {
   TempDir dir;
-  for (const char* bad : {"{\"values\": {\"a\": {\"int\": 1}", "[1,2]", "{\"values\": {\"a\": 5}}",
-                          "{\"values\": {\"a\": {\"int\": 99999999999}}}"}) {
-    { std::ofstream(dir.path / "prefs.json") << bad; }
+  const std::string overLimit =
+      "{\"values\": {\"a\": {\"text\": \"" + std::string(kPrefsFileLimit, 'x') + "\"}}}";
+  for (const std::string& bad : {std::string("{\"values\": {\"a\": {\"int\": 1}"),
+                                 std::string("[1,2]"), std::string("{\"format\": 1}"), overLimit}) {
+    WriteFile(dir / "prefs.json", bad);
     std::string warning;
     Preferences p;
     p.Open(dir.path.string(), [&](const std::string& w) { warning = w; });
-    EXPECT_FALSE(p.HasKey("a")) << bad;
-    EXPECT_NE(warning.find("unreadable"), std::string::npos) << bad;
+    const std::string shown = bad.substr(0, 40);
+    EXPECT_FALSE(p.HasKey("a")) << shown;
+    EXPECT_NE(warning.find("unreadable"), std::string::npos) << shown;
     EXPECT_FALSE(fs::exists(dir.path / "prefs.json"));
     p.SetInt("a", 2);
+    p.Flush();
     EXPECT_TRUE(fs::exists(dir.path / "prefs.json"));
   }
+  EXPECT_NE(FileText(dir / "prefs.json.corrupt-4").find("xxxx"), std::string::npos)
+      << "the file over the limit is kept whole";
   EXPECT_TRUE(fs::exists(dir.path / "prefs.json.corrupt-1"));
   EXPECT_TRUE(fs::exists(dir.path / "prefs.json.corrupt-4"))
       << "earlier copies are not overwritten";
 }
 
-// A writer killed at random moments leaves the old or the new file, never half of one.
+TEST(Preferences, AFileOverTheSizeLimitIsNamedWithTheLimit) {
+  TempDir dir;
+  WriteFile(dir / "prefs.json", std::string(kPrefsFileLimit + 1, ' ') + "{\"values\": {}}");
+  std::string warning;
+  Preferences p;
+  p.Open(dir.path.string(), [&](const std::string& w) { warning = w; });
+  EXPECT_NE(warning.find("over the 1 MB limit"), std::string::npos) << warning;
+  EXPECT_TRUE(fs::exists(dir / "prefs.json.corrupt-1"));
+}
+
+TEST(Preferences, WritesReachTheFileTogetherAtTheFlush) {
+  TempDir dir;
+  Preferences p;
+  p.Open(dir.path.string(), nullptr);
+  p.SetInt("a", 1);
+  p.Flush();
+  std::vector<PrefValues> seenByHook;
+  p.SetWriteHook(
+      [&](const std::string&, const Preferences::Value*) { seenByHook.push_back(OnDisk(dir)); });
+  p.SetInt("a", 2);
+  p.SetInt("b", 3);
+  p.DeleteKey("a");
+  ASSERT_EQ(seenByHook.size(), 3u) << "every write is reported as it happens";
+  for (const PrefValues& disk : seenByHook)
+    EXPECT_EQ(disk, (PrefValues{{"a", 1}})) << "a kill before the flush leaves the old file";
+  EXPECT_TRUE(p.dirty());
+  p.Flush();
+  EXPECT_FALSE(p.dirty());
+  EXPECT_EQ(OnDisk(dir), (PrefValues{{"b", 3}}));
+}
+
+TEST(Preferences, TheEngineSavesAtTheEndOfEachFrameAndWhenItShutsDown) {
+  TempDir dir;
+  {
+    Engine e;
+    e.prefs().Open(dir.path.string(), nullptr);
+    PlayerPrefs::SetInt("a", 1);
+    EXPECT_EQ(OnDisk(dir), PrefValues{});
+    e.RunFrame(1.0 / 60);
+    EXPECT_EQ(OnDisk(dir), (PrefValues{{"a", 1}}));
+    PlayerPrefs::SetInt("b", 2);
+  }
+  EXPECT_EQ(OnDisk(dir), (PrefValues{{"a", 1}, {"b", 2}}));
+}
+
+// A writer killed at random moments leaves the old or the new file, never half
+// of one, and never one of two values written together without the other.
 TEST(Preferences, KilledWriterNeverLeavesAHalfWrittenFile) {
   TempDir dir;
   const std::string big(20000, 'x');
@@ -88,6 +141,8 @@ TEST(Preferences, KilledWriterNeverLeavesAHalfWrittenFile) {
       for (int i = 0;; ++i) {
         p.SetString("blob", big + std::to_string(i));
         p.SetInt("counter", i);
+        p.SetInt("counterPlusOne", i + 1);
+        p.Flush();
       }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5 + round * 3));
@@ -99,6 +154,7 @@ TEST(Preferences, KilledWriterNeverLeavesAHalfWrittenFile) {
     EXPECT_TRUE(warning.empty()) << warning;
     if (p.HasKey("blob")) {
       EXPECT_EQ(p.GetString("blob").substr(0, big.size()), big);
+      EXPECT_EQ(p.GetInt("counterPlusOne"), p.GetInt("counter") + 1);
     }
   }
 }

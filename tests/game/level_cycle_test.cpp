@@ -113,11 +113,12 @@ TEST_F(LevelCycle, NewLoadSceneTwiceSchedulesOneAdvance) {
 
 TEST_F(LevelCycle, StoredIndexIsKeptModulo52AndSwitcherPicksByIndex) {
   struct Case {
-    int stored, want;
+    int set, stored, read;  // read: as the level cycle takes it
   };
-  for (Case c : {Case{53, 1}, Case{-53, -1}, Case{51, 51}, Case{104, 0}}) {
-    GameManager::setCurrentLevel(c.stored);
-    EXPECT_EQ(GameManager::currentLevel(), c.want) << c.stored;
+  for (Case c : {Case{53, 1, 1}, Case{-53, -1, 0}, Case{51, 51, 0}, Case{104, 0, 0}}) {
+    GameManager::setCurrentLevel(c.set);
+    EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevel"), c.stored) << c.set;
+    EXPECT_EQ(GameManager::currentLevel(), c.read) << c.set;
   }
   for (auto [index, name] : {std::pair{0, "level001"}, {9, "level010"}, {50, "level051"}})
     EXPECT_EQ(GameManager::LevelSceneName(index), name);

@@ -1,0 +1,123 @@
+#include "engine/core/prefs_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace rf {
+
+namespace {
+
+using State = PrefsFileRead::State;
+
+PrefsFileRead Fails(State state, std::string reason) {
+  PrefsFileRead r;
+  r.state = state;
+  r.reason = std::move(reason);
+  return r;
+}
+
+std::string OverLimit(size_t bytes) {
+  return std::to_string(bytes) + " bytes, over the " + kPrefsFileLimitText + " limit";
+}
+
+// At most the limit and one byte more: enough to tell a file over the limit.
+Result<std::string> ReadBounded(int fd) {
+  std::string data(kPrefsFileLimit + 1, '\0');
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Error{std::strerror(errno)};
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  data.resize(done);
+  return data;
+}
+
+Result<std::string> ReadOpened(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return Error{std::strerror(errno)};
+  if (S_ISDIR(st.st_mode)) return Error{"it is a folder"};
+  if (!S_ISREG(st.st_mode)) return Error{"it is not a regular file"};
+  return ReadBounded(fd);
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+PrefsFileRead ReadPrefsFile(const std::string& path) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0) {
+    if (errno == ENOENT) return {};
+    return Fails(State::Unreadable, std::strerror(errno));
+  }
+  // Non-blocking, so a pipe in its place cannot hang the start.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT && S_ISLNK(link.st_mode))
+      return Fails(State::Unreadable, "it is a link to a missing file");
+    return Fails(State::Unreadable, std::strerror(errno));
+  }
+  Result<std::string> bytes = ReadOpened(fd);
+  ::close(fd);
+  if (!bytes) return Fails(State::Unreadable, bytes.error());
+  if (bytes->size() > kPrefsFileLimit) return Fails(State::Damaged, OverLimit(bytes->size()));
+  Result<ParsedPrefs> parsed = ParsePrefs(*bytes);
+  if (!parsed) return Fails(State::Damaged, parsed.error());
+  PrefsFileRead r;
+  r.state = State::Read;
+  r.parsed = std::move(*parsed);
+  return r;
+}
+
+Status ReplacePrefsFile(const std::string& path, const std::string& bytes) {
+  std::string tmp = path + ".tmp";
+  // Never through a link: whatever it points at is not ours to overwrite.
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return Error{"cannot create " + tmp + ": " + std::strerror(errno)};
+  bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  int writeErrno = errno;
+  bool closed = ::close(fd) == 0;
+  if (!written || !closed) {
+    std::string why = std::strerror(written ? errno : writeErrno);
+    ::unlink(tmp.c_str());
+    return Error{"cannot write " + tmp + ": " + why};
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::string why = std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return Error{"cannot replace " + path + " with " + tmp + ": " + why};
+  }
+  return {};
+}
+
+std::string FreeAsideName(const std::string& path) {
+  namespace fs = std::filesystem;
+  for (int n = 1;; ++n) {
+    std::string aside = path + ".corrupt-" + std::to_string(n);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(aside, ec))) return aside;
+  }
+}
+
+}  // namespace rf
