@@ -1,11 +1,11 @@
-"""Writes the first level scenes (content/scenes/level001..003.json) and their
-stand-in twins for the later part of the cycle, which uses the new ragdoll
-(set001_new..set003_new.json). Every level: a LevelManager, a ragdoll switcher
+"""Writes the first level scenes (scenes/level001..003.json in a content folder,
+by default the repository's content/), their stand-in twins for the later part
+of the cycle, which uses the new ragdoll (set001_new..set003_new.json), and the
+build list (scenes/build.json). Every level: a LevelManager, a ragdoll switcher
 with both models, the drag controller inside the character rig, ground tagged
 "ground", a camera tagged "MainCamera", and a set built around falling."""
-import json
 import os
-from scene_kit import ROOT, obj, comp, ref, asset, rect, write_scene
+from scene_kit import obj, comp, ref, asset, rect, content_dir, write_json, write_scene
 from hud_pieces import level_camera, boundary_walls, tutorial
 
 PARTS = [
@@ -135,6 +135,7 @@ def level_tower(style):
 
 SETS = [level_drop, level_pit, level_tower]
 
+
 def with_tutorial(objects):
     hud = obj("LevelHUD", layer=5, components=[
         rect(stretch=True), comp("Canvas", referenceResolution=[1280, 720], sortingOrder=1)],
@@ -142,18 +143,23 @@ def with_tutorial(objects):
     return objects + [hud]
 
 
-for i, make in enumerate(SETS, start=1):
-    objects = make("old")
-    write_scene("level%03d" % i, with_tutorial(objects) if i == 1 else objects)
-    write_scene("set%03d_new" % i, make("new"))
+def main():
+    content = content_dir()
+    for i, make in enumerate(SETS, start=1):
+        objects = make("old")
+        write_scene(content, "level%03d" % i, with_tutorial(objects) if i == 1 else objects)
+        write_scene(content, "set%03d_new" % i, make("new"))
 
-# The cycle: levels without a file of their own play the three sets in turn,
-# with the new ragdoll's twin from the eleventh level on.
-names = ["boot"] + ["level%03d" % n for n in range(1, 52)]
-stand_ins = {}
-for n in range(4, 52):
-    k = (n - 1) % 3 + 1
-    stand_ins["level%03d" % n] = ("set%03d_new" % k) if n > 10 else ("level%03d" % k)
-with open(os.path.join(ROOT, "content", "scenes", "build.json"), "w") as f:
-    json.dump({"scenes": names, "standIns": stand_ins}, f, indent=2)
-    f.write("\n")
+    # The cycle: levels without a file of their own play the three sets in turn,
+    # with the new ragdoll's twin from the eleventh level on.
+    names = ["boot"] + ["level%03d" % n for n in range(1, 52)]
+    stand_ins = {}
+    for n in range(4, 52):
+        k = (n - 1) % 3 + 1
+        stand_ins["level%03d" % n] = ("set%03d_new" % k) if n > 10 else ("level%03d" % k)
+    write_json(content, os.path.join("scenes", "build.json"),
+               {"scenes": names, "standIns": stand_ins}, indent=2)
+
+
+if __name__ == "__main__":
+    main()
