@@ -6,7 +6,7 @@ with both models, the drag controller inside the character rig, ground tagged
 "ground", a camera tagged "MainCamera", and a set built around falling."""
 import os
 from scene_kit import obj, comp, ref, asset, rect, content_dir, write_json, write_scene
-from hud_pieces import level_camera, boundary_walls, tutorial
+from hud_pieces import level_camera, boundary_walls, set_edges, tutorial
 
 PARTS = [
     "mixamorig:Hips",
@@ -97,6 +97,10 @@ def common(camera_pos, ragdoll_pos, drag_style, clamp_height=0):
     ]
 
 
+# Every set's ground spans this much about the origin; set_edges closes it on all sides.
+GROUND_WIDTH, GROUND_DEPTH = 40, 8
+
+
 def crate(name, position, size=1.0, kinematic=True):
     return box(name, position, (size, size, size), tag="breaker", material="materials/red",
                body={"mass": 8, "isKinematic": kinematic})
@@ -105,32 +109,38 @@ def crate(name, position, size=1.0, kinematic=True):
 def level_drop(style):
     """A tall platform over open ground: shove the ragdoll off and make it land hard."""
     return common((0, 3, -10), (-4, 5, 0), style) + [
-        box("Ground", (0, -0.5, 0), (40, 1, 8), tag="ground", material="materials/ground"),
+        box("Ground", (0, -0.5, 0), (GROUND_WIDTH, 1, GROUND_DEPTH), tag="ground",
+            material="materials/ground"),
         box("Platform", (-4, 2.5, 0), (3, 5, 3), material="materials/blue"),
         crate("Crate", (4, 0.5, 0)),
-    ]
+    ] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
 
 
 def level_pit(style):
-    """Two ledges with a pit between them and crates at its bottom."""
+    """Two ledges with a pit between them and crates at its bottom. The ledges reach
+    down to the pit's floor, so nothing slides out under them."""
     return common((0, 2, -10), (-5, 0, 0), style) + [
-        box("GroundLeft", (-11, -0.5, 0), (18, 1, 8), tag="ground", material="materials/ground"),
-        box("GroundRight", (11, -0.5, 0), (18, 1, 8), tag="ground", material="materials/ground"),
-        box("PitFloor", (0, -3.5, 0), (4, 1, 8), tag="ground", material="materials/ground"),
+        box("GroundLeft", (-11, -2, 0), (18, 4, GROUND_DEPTH), tag="ground",
+            material="materials/ground"),
+        box("GroundRight", (11, -2, 0), (18, 4, GROUND_DEPTH), tag="ground",
+            material="materials/ground"),
+        box("PitFloor", (0, -3.5, 0), (4, 1, GROUND_DEPTH), tag="ground",
+            material="materials/ground"),
         crate("PitCrate", (0.6, -2.5, 0)),
         crate("LedgeCrate", (5, 0.5, 0)),
-    ]
+    ] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
 
 
 def level_tower(style):
     """A narrow tower: the ragdoll stands on top, crates wait below."""
     return common((0, 4, -11), (3, 7, 0), style) + [
-        box("Ground", (0, -0.5, 0), (40, 1, 8), tag="ground", material="materials/ground"),
+        box("Ground", (0, -0.5, 0), (GROUND_WIDTH, 1, GROUND_DEPTH), tag="ground",
+            material="materials/ground"),
         box("Tower", (3, 3.5, 0), (1.6, 7, 1.6), material="materials/blue"),
         crate("CrateA", (-2, 0.5, 0)),
         crate("CrateB", (-2, 1.5, 0)),
         crate("CrateC", (-4, 0.5, 0)),
-    ]
+    ] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
 
 
 SETS = [level_drop, level_pit, level_tower]
