@@ -1,5 +1,6 @@
 #include "engine/render/particle_preset.h"
 
+#include <deque>
 #include <filesystem>
 #include <vector>
 
@@ -19,7 +20,8 @@ const std::vector<std::string_view>& FieldNames() {
 }
 
 // Codec messages start with the steps inside the value ("[0]: .count: ..."); those
-// become steps of the JSON pointer.
+// become steps of the JSON pointer, which keep views into `message`: it must
+// outlive `d`.
 void ValueError(io::Diagnostics& d, io::Where at, const std::string& message) {
   size_t pos = 0;
   for (;;) {
@@ -64,6 +66,7 @@ Status LoadField(std::string_view key, const Json& value, ParticleSettings& s, b
 Result<ParticleSettings> ReadPreset(io::JsonView doc, const std::string& fileName) {
   if (!doc.isMap())
     return Error{fileName + ": expected an object of ParticleSystem fields, got " + doc.Describe()};
+  std::deque<std::string> messages;  // before d, which points into them
   io::Diagnostics d;
   io::Where file = d.File(fileName);
   ParticleSettings s;
@@ -75,7 +78,7 @@ Result<ParticleSettings> ReadPreset(io::JsonView doc, const std::string& fileNam
       d.Error(d.Key(file, key), "ParticleSystem has no field '" + std::string(key) + "'" +
                                     io::DidYouMean(key, FieldNames()));
     else if (!loaded)
-      ValueError(d, d.Key(file, key), loaded.error());
+      ValueError(d, d.Key(file, key), messages.emplace_back(loaded.error()));
   }
   if (!d.ok()) return Error{d.Summary()};
   return s;
