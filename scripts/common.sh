@@ -6,12 +6,13 @@ JOBS="$(nproc)"
 # ccache hits across checkouts in other folders (CI clones afresh).
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
-# Everything the build, the tests and headless GL need on Debian 12.
+# Everything the build, the tests, headless GL and the content scripts need on Debian 12.
 PACKAGES=(
   cmake g++ make pkg-config ccache
   libsdl2-dev libimgui-dev libbullet-dev libepoxy-dev nlohmann-json3-dev libcli11-dev
   libspdlog-dev libfmt-dev libstb-dev libsqlite3-dev libbenchmark-dev libgtest-dev
   glslang-tools xvfb libegl1 libgl1-mesa-dri libegl-mesa0
+  python3
 )
 
 missing_packages() {

@@ -139,6 +139,7 @@ void LevelFrames(benchmark::State& state, bool propsMove) {
   }
   {
     Engine e;
+    e.contentDir = RF_CONTENT_DIR;  // the particle presets
     e.AddSystem<InputSystem>(window->get());
     auto backend = CreateRenderBackend(**window);
     if (!backend) {

@@ -10,9 +10,13 @@
 // sleeping bodies (measured: about 0.4 us of its level step).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "bench/physics/bullet_clone.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/kits/puppet/rig_builder.h"
+#include "engine/kits/puppet/rig_file.h"
 #include "engine/physics/physics.h"
 
 namespace rf::bench {
@@ -60,9 +64,23 @@ void Props(Engine& e) {
   }
 }
 
+// The rig from the repository's content/rigs; the bench cannot run without it.
+const RigTable& Rig(RigStyle style) {
+  static const auto load = [](RigStyle s) {
+    auto table = LoadRig(RF_CONTENT_DIR, s);
+    if (!table) {
+      std::fprintf(stderr, "physics_bench: %s\n", table.error().c_str());
+      std::exit(1);
+    }
+    return *table;
+  };
+  static const RigTable old = load(RigStyle::Old), young = load(RigStyle::New);
+  return style == RigStyle::Old ? old : young;
+}
+
 void Ragdolls(Engine& e, int count) {
   for (int i = 0; i < count; ++i) {
-    GameObject& rig = BuildRagdoll(e, i % 2 ? RigStyle::New : RigStyle::Old);
+    GameObject& rig = BuildRagdoll(e, Rig(i % 2 ? RigStyle::New : RigStyle::Old));
     rig.transform().setPosition({-8 + (i % 5) * 4.0f, 0, -8 + (i / 5) * 4.0f});
     rig.GetComponent<RagdollPuppet>()->setPinWeight(0.55f);
     rig.AddComponent<StayAwake>();

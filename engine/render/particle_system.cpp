@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/reflect/register.h"
+#include "engine/render/particle_preset.h"
 
 namespace rf {
 
@@ -83,105 +84,16 @@ RF_COMPONENT(ParticleSystem, Behaviour) {
 
 // ---------------------------------------------------------------- presets
 
-bool ParticlePreset(const std::string& name, ParticleSettings& p) {
-  p = ParticleSettings{};
-  if (name == "confetti") {
-    p.duration = 2;
-    p.loop = false;
-    p.startLifetime = {2.5f, 4};
-    p.startSpeed = {6, 11};
-    p.startSize = {0.08f, 0.15f};
-    p.startRotation = {0, 360};
-    p.angularVelocity = {-360, 360};
-    p.startColor.colors = {{1, 0.25f, 0.3f}, {1, 0.8f, 0.1f},     {0.2f, 0.8f, 0.3f},
-                           {0.2f, 0.55f, 1}, {0.8f, 0.3f, 0.95f}, {1, 0.55f, 0.1f}};
-    p.gravityModifier = 0.5f;
-    p.drag = 1.2f;
-    p.rateOverTime = 0;
-    p.bursts = {{0, 120}};
-    p.shapeRadius = 0.3f;
-    p.shapeAngle = 35;
-    p.maxParticles = 300;
-    p.simulationSpace = ParticleSpace::World;
-    p.softEdges = false;
-  } else if (name == "sparks") {
-    p.duration = 0.5f;
-    p.loop = false;
-    p.startLifetime = {0.3f, 0.7f};
-    p.startSpeed = {4, 9};
-    p.startSize = {0.03f, 0.06f};
-    p.startColor.colors = {{1, 0.85f, 0.4f}, {1, 0.6f, 0.15f}};
-    p.colorOverLifetime = {1, 0.5f, 0.2f, 0};
-    p.gravityModifier = 1;
-    p.drag = 0.5f;
-    p.rateOverTime = 0;
-    p.bursts = {{0, 40}};
-    p.shape = ParticleShape::Sphere;
-    p.shapeRadius = 0.05f;
-    p.simulationSpace = ParticleSpace::World;
-    p.renderMode = ParticleRenderMode::Stretch;
-    p.lengthScale = 0.04f;
-    p.additive = true;
-  } else if (name == "smoke") {
-    p.duration = 3;
-    p.startLifetime = {2, 3.5f};
-    p.startSpeed = {0.4f, 1};
-    p.startSize = {0.6f, 1.2f};
-    p.startRotation = {0, 360};
-    p.angularVelocity = {-20, 20};
-    p.startColor.colors = {{0.45f, 0.45f, 0.45f, 0.5f}, {0.6f, 0.6f, 0.6f, 0.5f}};
-    p.colorOverLifetime = {1, 1, 1, 0};
-    p.sizeOverLifetime = 2.5f;
-    p.gravityModifier = -0.05f;
-    p.rateOverTime = 8;
-    p.shapeRadius = 0.3f;
-    p.shapeAngle = 15;
-    p.simulationSpace = ParticleSpace::World;
-  } else if (name == "explosion") {
-    p.duration = 1;
-    p.loop = false;
-    p.startLifetime = {0.5f, 1};
-    p.startSpeed = {3, 8};
-    p.startSize = {0.6f, 1.4f};
-    p.startRotation = {0, 360};
-    p.startColor.colors = {{1, 0.75f, 0.3f}, {1, 0.45f, 0.1f}};
-    p.colorOverLifetime = {0.3f, 0.3f, 0.3f, 0};
-    p.sizeOverLifetime = 2;
-    p.drag = 2.5f;
-    p.rateOverTime = 0;
-    p.bursts = {{0, 60}};
-    p.shape = ParticleShape::Sphere;
-    p.shapeRadius = 0.3f;
-    p.simulationSpace = ParticleSpace::World;
-    p.additive = true;
-  } else if (name == "fire") {
-    p.duration = 1;
-    p.startLifetime = {0.5f, 1};
-    p.startSpeed = {1, 2};
-    p.startSize = {0.3f, 0.6f};
-    p.startRotation = {0, 360};
-    p.startColor.colors = {{1, 0.6f, 0.15f, 0.9f}, {1, 0.35f, 0.05f, 0.9f}};
-    p.colorOverLifetime = {1, 0.3f, 0.1f, 0};
-    p.sizeOverLifetime = 0.2f;
-    p.gravityModifier = -0.2f;
-    p.rateOverTime = 40;
-    p.shapeRadius = 0.25f;
-    p.shapeAngle = 10;
-    p.simulationSpace = ParticleSpace::World;
-    p.additive = true;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 void ParticleSystem::ApplyPreset(const std::string& name) {
-  ParticleSettings defaults, chosen;
-  if (!ParticlePreset(name, chosen)) {
-    Debug::LogError(PathOf(gameObject()) + ": ParticleSystem has no preset '" + name +
-                    "' (confetti, sparks, smoke, explosion, fire)");
+  auto found = engine().FindAsset("particles/" + name);
+  auto* preset = found ? dynamic_cast<ParticlePreset*>(*found) : nullptr;
+  if (!preset) {
+    Debug::LogError(PathOf(gameObject()) + ": ParticleSystem preset '" + name +
+                    "': " + (found ? "not a particle preset" : found.error()));
     return;
   }
+  const ParticleSettings defaults;
+  const ParticleSettings& chosen = preset->settings;
 #define RF_FILL_FROM_PRESET(f) \
   if (f == defaults.f) f = chosen.f;
   RF_PARTICLE_FIELDS(RF_FILL_FROM_PRESET)

@@ -1,6 +1,7 @@
-// CPU particle effects drawn as camera-facing billboards. A `preset` (confetti,
-// sparks, smoke, explosion, fire) fills in every field the scene left at its
-// default when the object wakes; fields set to other values win over the preset.
+// CPU particle effects drawn as camera-facing billboards. A `preset` (a file
+// content/particles/NAME.json: confetti, sparks, smoke, explosion, fire) fills
+// in every field the scene left at its default when the object wakes; fields
+// set to other values win over the preset.
 #pragma once
 
 #include <cstdint>
@@ -83,13 +84,14 @@ template <>
 struct Codec<ParticleSpace> : NamedEnumCodec<ParticleSpace> {};
 
 // Every tunable of an effect; X(name) for each, so presets and registration share one list.
-#define RF_PARTICLE_FIELDS(X)                                                                   \
-  X(duration)                                                                                   \
-  X(loop)                                                                                       \
-  X(startDelay)                                                                                 \
-  X(startLifetime) X(startSpeed) X(startSize) X(startRotation) X(angularVelocity) X(startColor) \
-      X(colorOverLifetime) X(sizeOverLifetime) X(gravityModifier) X(drag) X(maxParticles)       \
-          X(rateOverTime) X(bursts) X(shape) X(shapeRadius) X(shapeAngle) X(simulationSpace)    \
+#define RF_PARTICLE_FIELDS(X)                                                                \
+  X(duration)                                                                                \
+  X(loop)                                                                                    \
+  X(startDelay)                                                                              \
+  X(startLifetime)                                                                           \
+  X(startSpeed) X(startSize) X(startRotation) X(angularVelocity) X(startColor)               \
+      X(colorOverLifetime) X(sizeOverLifetime) X(gravityModifier) X(drag) X(maxParticles)    \
+          X(rateOverTime) X(bursts) X(shape) X(shapeRadius) X(shapeAngle) X(simulationSpace) \
               X(renderMode) X(lengthScale) X(softEdges) X(additive)
 
 struct ParticleSettings {
@@ -118,9 +120,6 @@ struct ParticleSettings {
   bool softEdges = true;      // round soft dots; false: hard squares (confetti)
   bool additive = false;      // glowing blend (fire, sparks)
 };
-
-// The preset's settings; false when there is no preset of that name.
-bool ParticlePreset(const std::string& name, ParticleSettings& out);
 
 struct Particle {
   Vector3 position;  // world metres, or local metres in Local space
@@ -151,7 +150,8 @@ class ParticleSystem : public Behaviour, public ParticleSettings {
   void Pause(bool withChildren = true);
   void Clear(bool withChildren = true);
   void Emit(int count);
-  // Fills every field still at its default from the named preset.
+  // Fills every field still at its default from the preset "particles/NAME";
+  // a preset that does not load is logged as an error and changes nothing.
   void ApplyPreset(const std::string& name);
   // Advances by dt seconds of game time.
   void Simulate(float dt);

@@ -9,6 +9,7 @@
 #include "engine/render/lighting.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
+#include "engine/render/particle_preset.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -26,6 +27,7 @@ RenderSystem::RenderSystem(Window& window, std::unique_ptr<RenderBackend> backen
     : window_(window), backend_(std::move(backend)) {
   RegisterMaterialLoader(engine());
   RegisterTextureLoaders(engine());
+  RegisterParticlePresetLoader(engine());
 }
 
 void RenderSystem::Render() {

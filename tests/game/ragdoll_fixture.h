@@ -19,6 +19,7 @@
 #include "game/ragdoll/head_collision_break.h"
 #include "game/ragdoll/ragdoll_ref.h"
 #include "game/ragdoll/select_nearest_joint.h"
+#include "tests/puppet/source_rigs.h"
 
 namespace rf::testing {
 
@@ -62,7 +63,7 @@ class RagdollLevel : public ::testing::Test {
     fp = &controls.AddComponent<forcePoint>();
     picker = &controls.AddComponent<selectNearestJoint>();
     e.CreateObject("Line", &controls.transform()).AddComponent<LineRenderer>();
-    rig = &BuildRagdoll(e, RigStyle::Old, &character.transform());
+    rig = &BuildRagdoll(e, SourceRig(RigStyle::Old), &character.transform());
     puppet = rig->GetComponent<RagdollPuppet>();
     for (auto* b : rig->GetComponentsInChildren<JointBreakBroadcaster>(true))
       b->gameObject().AddComponent<headCollisionBreak>();

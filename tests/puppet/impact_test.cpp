@@ -25,7 +25,7 @@ class Impacts : public RigTest {
   // A fresh ragdoll standing at the release pin weight, its hits not yet counted.
   void Rebuild() {
     engine.DestroyImmediate(rig);
-    rig = &BuildRagdoll(engine, GetParam());
+    rig = &BuildRagdoll(engine, SourceRig(GetParam()));
     puppet = rig->GetComponent<RagdollPuppet>();
     logs.clear();
     for (int i = 0; i < 16; ++i)

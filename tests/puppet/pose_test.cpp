@@ -41,7 +41,7 @@ TEST(RagdollStability, ComesToRestOnItsJointsAtTheDefaultIterations) {
   GameObject& ground = engine.CreateObject("ground");
   ground.transform().setPosition({0, -0.5f, 0});
   ASSERT_TRUE(ground.AddComponent<BoxCollider>().setSize({20, 1, 20}));
-  GameObject& rig = BuildRagdoll(engine, RigStyle::Old);
+  GameObject& rig = BuildRagdoll(engine, SourceRig(RigStyle::Old));
   rig.transform().setPosition({0, 1, 0});
   rig.transform().setEulerAngles({80, 0, 0});  // falls flat on its front
   auto* puppet = rig.GetComponent<RagdollPuppet>();

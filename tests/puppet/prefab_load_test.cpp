@@ -28,8 +28,8 @@ TEST_P(PrefabLoad, LoadsTheRigTheTableBuilds) {
   }
   // Field for field the same objects, once the clone has its table name back.
   std::string cloneName = rig.name;
-  rig.name = RigOf(GetParam()).name;
-  EXPECT_EQ(ObjectJson(engine, rig), RagdollPrefabJson(engine, GetParam())["root"]);
+  rig.name = SourceRig(GetParam()).name;
+  EXPECT_EQ(ObjectJson(engine, rig), RagdollPrefabJson(engine, SourceRig(GetParam()))["root"]);
   rig.name = cloneName;
 
   GameObject& ground = engine.CreateObject("ground");

@@ -1,4 +1,4 @@
-// A ground, a physics world and one ragdoll built from its rig table.
+// A ground, a physics world and one ragdoll built from its rig file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/kits/puppet/rig_builder.h"
 #include "engine/physics/physics.h"
+#include "tests/puppet/source_rigs.h"
 
 namespace rf::testing {
 
@@ -27,7 +28,7 @@ class RigTest : public ::testing::TestWithParam<RigStyle> {
     ground->tag = "ground";
     ground->transform().setPosition({0, -0.5f, 0});
     ASSERT_TRUE(ground->AddComponent<BoxCollider>().setSize({60, 1, 60}));
-    rig = &BuildRagdoll(engine, GetParam());
+    rig = &BuildRagdoll(engine, SourceRig(GetParam()));
     puppet = rig->GetComponent<RagdollPuppet>();
   }
 
@@ -35,7 +36,7 @@ class RigTest : public ::testing::TestWithParam<RigStyle> {
     for (int i = 0; i < steps; ++i) engine.RunFrame(0.02);
   }
   Rigidbody& Body(int muscle) { return *puppet->muscles()[muscle].rigidbody; }
-  float Height() const { return RigOf(GetParam()).height; }
+  float Height() const { return SourceRig(GetParam()).height; }
   // The largest distance of any connected body from its target position.
   float WorstPinError() {
     float worst = 0;

@@ -89,18 +89,19 @@ TEST_P(RigShape, PrefabFileIsWhatTheTableBuilds) {
   ASSERT_NE(dir, nullptr);
   std::string path = std::string(dir) + "/content/prefabs/" + PrefabNameOf(GetParam()) + ".json";
   std::ifstream in(path);
-  ASSERT_TRUE(in) << path << " is missing: run rig_export content/prefabs";
+  ASSERT_TRUE(in) << path << " is missing: run rig_export content";
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(nlohmann::ordered_json::parse(text.str()), RagdollPrefabJson(engine, GetParam()))
-      << path << " is out of date: run rig_export content/prefabs";
+  EXPECT_EQ(nlohmann::ordered_json::parse(text.str()),
+            RagdollPrefabJson(engine, SourceRig(GetParam())))
+      << path << " is out of date: run rig_export content";
 }
 
 TEST_P(RigShape, NamesAreDifferentProportionsForEachModel) {
-  const RigTable& other = RigOf(GetParam() == RigStyle::Old ? RigStyle::New : RigStyle::Old);
-  EXPECT_NE(RigOf(GetParam()).name, other.name);
-  EXPECT_GT(std::fabs(RigOf(GetParam()).height - other.height), 0.1f);
-  EXPECT_FALSE(RigOf(GetParam()).shirt == other.shirt);
+  const RigTable& other = SourceRig(GetParam() == RigStyle::Old ? RigStyle::New : RigStyle::Old);
+  EXPECT_NE(SourceRig(GetParam()).name, other.name);
+  EXPECT_GT(std::fabs(SourceRig(GetParam()).height - other.height), 0.1f);
+  EXPECT_FALSE(SourceRig(GetParam()).shirt == other.shirt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rigs, RigShape, ::testing::Values(RigStyle::Old, RigStyle::New),

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/engine.h"
+#include "engine/render/particle_preset.h"
 #include "engine/render/particle_system.h"
 
 namespace rf {
@@ -8,8 +14,19 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
+std::string SourceContent() {
+  const char* src = std::getenv("RF_SOURCE_DIR");
+  return std::string(src ? src : ".") + "/content";
+}
+
 class Particles : public ::testing::Test {
  protected:
+  // The presets of the repository's content/particles, as the game loads them.
+  void SetUp() override {
+    engine_.contentDir = SourceContent();
+    RegisterParticlePresetLoader(engine_);
+    engine_.logListeners.push_back([this](LogLevel, const std::string& m) { logs_.push_back(m); });
+  }
   // An inactive object, so fields are set before the effect wakes, as a scene load does.
   ParticleSystem& Make(const std::string& preset = "") {
     GameObject& go = engine_.CreateObject("fx");
@@ -22,6 +39,7 @@ class Particles : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) engine_.RunFrame(kFrame);
   }
   Engine engine_;
+  std::vector<std::string> logs_;
 };
 
 TEST_F(Particles, BurstLivesItsLifetimeThenTheEffectStops) {
@@ -96,9 +114,11 @@ TEST_F(Particles, PresetFillsDefaultsAndKeepsSetFields) {
   ParticleSystem& ps = Make("confetti");
   ps.startColor.colors = {{1, 0, 0, 1}};
   ps.gameObject().SetActive(true);
-  ParticleSettings confetti;
-  ASSERT_TRUE(ParticlePreset("confetti", confetti));
+  auto asset = engine_.FindAsset("particles/confetti");
+  ASSERT_TRUE(asset) << asset.error();
+  const ParticleSettings& confetti = dynamic_cast<ParticlePreset&>(**asset).settings;
   EXPECT_EQ(ps.bursts, confetti.bursts);
+  EXPECT_EQ(ps.maxParticles, 300);
   EXPECT_FALSE(ps.loop);
   EXPECT_EQ(ps.startColor.colors.size(), 1u);  // the scene's colour wins
   Run(0.05);
@@ -115,7 +135,72 @@ TEST_F(Particles, EveryPresetShowsSomethingAndEndsOrLoops) {
     Run(6);
     EXPECT_EQ(ps.isPlaying(), ps.loop) << name;
   }
+  EXPECT_TRUE(logs_.empty()) << logs_.front();
 }
+
+TEST_F(Particles, UnknownPresetIsLoggedWithTheNearestNameAndChangesNothing) {
+  ParticleSystem& ps = Make("spark");
+  ps.gameObject().SetActive(true);
+  ASSERT_EQ(logs_.size(), 1u);
+  EXPECT_EQ(logs_[0], "fx: ParticleSystem preset 'spark': no particle preset 'spark' (" +
+                          SourceContent() +
+                          "/particles/spark.json does not exist) (did you mean 'sparks'?)");
+  EXPECT_EQ(ps.duration, ParticleSettings{}.duration);
+  EXPECT_TRUE(ps.isPlaying());  // the effect still plays, with the defaults
+}
+
+TEST_F(Particles, BrokenPresetFileIsLoggedWithFileAndPath) {
+  auto dir = std::filesystem::temp_directory_path() / ("rf_particles_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "particles");
+  std::ofstream(dir / "particles/puff.json") << R"({"duration": 1, "startSpeed": "fast"})";
+  engine_.contentDir = dir.string();
+  ParticleSystem& ps = Make("puff");
+  ps.gameObject().SetActive(true);
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(logs_.size(), 1u);
+  EXPECT_EQ(logs_[0],
+            "fx: ParticleSystem preset 'puff': " + (dir / "particles/puff.json").string() +
+                ": /startSpeed: expected a number or [min, max], got a text");
+  EXPECT_EQ(ps.duration, ParticleSettings{}.duration);  // nothing of a broken file is taken
+}
+
+// What a preset file may hold, and how a fault in it reads.
+struct PresetText {
+  const char* text;
+  const char* error;  // empty: loads
+  friend void PrintTo(const PresetText& p, std::ostream* os) { *os << p.text; }
+};
+
+class PresetFiles : public ::testing::TestWithParam<PresetText> {};
+
+TEST_P(PresetFiles, LoadOrNameTheFault) {
+  auto settings = ParseParticlePreset(GetParam().text, "puff.json");
+  if (*GetParam().error == 0) {
+    EXPECT_TRUE(settings) << settings.error();
+    return;
+  }
+  ASSERT_FALSE(settings);
+  EXPECT_EQ(settings.error(), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PresetFiles,
+    ::testing::Values(
+        PresetText{R"({})", ""},
+        PresetText{R"({"startColor": [1, 0, 0], "bursts": [{"time": 0.5, "count": 3}]})", ""},
+        PresetText{R"([])",
+                   "puff.json: expected an object of ParticleSystem fields, got a list of 0"},
+        PresetText{R"({"duration": )",
+                   "puff.json: line 1, column 14: expected a value, found the end of the file"},
+        PresetText{R"({"durration": 2})",
+                   "puff.json: /durration: ParticleSystem has no field 'durration' (did you mean "
+                   "'duration'?)"},
+        PresetText{R"({"bursts": [{"time": 0}, {"time": 1, "count": "many"}]})",
+                   "puff.json: /bursts/1/count: expected a whole number, got a text"},
+        PresetText{R"({"shape": "Cube"})",
+                   "puff.json: /shape: expected one of Cone, Sphere, Hemisphere, Box, got 'Cube'"},
+        PresetText{R"({"loop": "no", "drag": false})",
+                   "puff.json: /loop: expected true or false, got a text (and 1 more error)"}));
 
 TEST_F(Particles, DeactivatingClearsAndReactivatingReplays) {
   ParticleSystem& ps = Make();

@@ -1,5 +1,5 @@
 """Scene pieces for the settings window, the frame-time overlays, the level
-camera, the boundary walls and the tutorial overlay."""
+camera, the boundary walls, the set's edges and the tutorial overlay."""
 from scene_kit import obj, comp, ref, rect, label, button
 
 GM = "GameManager"
@@ -53,12 +53,36 @@ def level_camera(follow_target, follow_target2, clamp_height=0, plus_y=1.5, fov=
 
 
 def boundary_walls():
-    """Invisible walls at the screen edges at the ragdoll's depth (tags must exist)."""
+    """Invisible walls at the screen edges at the ragdoll's depth (tags must exist):
+    boundaryWall moves the right and left ones to the edges of the view about x = 0
+    and the top one to its top edge when the level starts. They reach 5 m to the
+    front and back; set_edges closes the set there."""
     def wall(name, tag, size):
         return obj(name, tag=tag, components=[comp("BoxCollider", size=list(size)),
                                               comp("boundaryWall")])
     return [wall("rightWall", "rightWall", (1, 60, 10)), wall("leftWall", "leftWall", (1, 60, 10)),
             wall("topWall", "topWall", (80, 1, 10))]
+
+
+EDGE_THICKNESS = 4  # metres: a hard fling stops in it rather than passing through
+EDGE_HEIGHT = 60    # metres, centred on y = 0 like the screen-edge walls
+
+
+def set_edges(width, depth):
+    """Invisible walls around a set whose ground spans width (x) by depth (z) about
+    the origin: the front one (toward the camera) and the back one on the ground's
+    edges, and one at each end of the ground for screens wide enough to see past
+    the screen-edge walls. They have no renderer, so the camera sees through them,
+    and sit on layer 2, "Ignore Raycast", so rays from the camera pass them too."""
+    t, h = EDGE_THICKNESS, EDGE_HEIGHT
+    def edge(name, position, size):
+        return obj(name, layer=2, position=position, components=[comp("BoxCollider", size=list(size))])
+    front_z = depth / 2 + t / 2
+    end_x = width / 2 + t / 2
+    return [edge("frontEdge", (0, 0, -front_z), (width + 2 * t, h, t)),
+            edge("backEdge", (0, 0, front_z), (width + 2 * t, h, t)),
+            edge("leftEnd", (-end_x, 0, 0), (t, h, depth + 2 * t)),
+            edge("rightEnd", (end_x, 0, 0), (t, h, depth + 2 * t))]
 
 
 def ragdoll_helpers(puppet_path):

@@ -1,6 +1,7 @@
-"""Writes content/scenes/boot.json: the start-up scene with the persistent
-game manager, its HUD, and the loading overlay hand-over."""
-from scene_kit import obj, comp, ref, asset, rect, label, button, write_scene
+"""Writes scenes/boot.json into a content folder (by default the repository's
+content/): the start-up scene with the persistent game manager, its HUD, and
+the loading overlay hand-over."""
+from scene_kit import obj, comp, ref, asset, rect, label, button, content_dir, write_scene
 from hud_pieces import settings_window, frame_time
 
 GM = "GameManager"
@@ -99,4 +100,5 @@ def frame_time_overlays():
 camera = obj("Main Camera", tag="MainCamera", position=(0, 3, -10), components=[
     comp("Camera", fieldOfView=60), comp("AudioListener")])
 
-write_scene("boot", [camera, game_manager, splash, frame_time_overlays()])
+if __name__ == "__main__":
+    write_scene(content_dir(), "boot", [camera, game_manager, splash, frame_time_overlays()])

@@ -1,12 +1,12 @@
-"""Writes the first level scenes (content/scenes/level001..003.json) and their
-stand-in twins for the later part of the cycle, which uses the new ragdoll
-(set001_new..set003_new.json). Every level: a LevelManager, a ragdoll switcher
+"""Writes the first level scenes (scenes/level001..003.json in a content folder,
+by default the repository's content/), their stand-in twins for the later part
+of the cycle, which uses the new ragdoll (set001_new..set003_new.json), and the
+build list (scenes/build.json). Every level: a LevelManager, a ragdoll switcher
 with both models, the drag controller inside the character rig, ground tagged
 "ground", a camera tagged "MainCamera", and a set built around falling."""
-import json
 import os
-from scene_kit import ROOT, obj, comp, ref, asset, rect, write_scene
-from hud_pieces import level_camera, boundary_walls, tutorial
+from scene_kit import obj, comp, ref, asset, rect, content_dir, write_json, write_scene
+from hud_pieces import level_camera, boundary_walls, set_edges, tutorial
 
 PARTS = [
     "mixamorig:Hips",
@@ -44,10 +44,10 @@ def box(name, position, size, tag="Untagged", material="materials/grey", body=No
 GROUND_FRONT, GROUND_BACK = -4, 36
 
 
-def ground(name, x, top, width):
+def ground(name, x, top, width, height=1):
     depth = GROUND_BACK - GROUND_FRONT
-    return box(name, (x, top - 0.5, GROUND_FRONT + depth // 2), (width, 1, depth), tag="ground",
-               material="materials/ground")
+    return box(name, (x, top - height / 2, GROUND_FRONT + depth // 2), (width, height, depth),
+               tag="ground", material="materials/ground")
 
 
 def ragdoll(style, position):
@@ -109,6 +109,11 @@ def common(camera_pos, ragdoll_pos, drag_style, clamp_height=0):
     ]
 
 
+# The play area about the origin that set_edges closes on all sides: the front edge
+# is the floor's, the rest of the floor lies beyond the walls, for the camera.
+GROUND_WIDTH, GROUND_DEPTH = 40, 8
+
+
 def crate(name, position, size=1.0, kinematic=True):
     return box(name, position, (size, size, size), tag="breaker", material="materials/red",
                body={"mass": 8, "isKinematic": kinematic})
@@ -120,18 +125,19 @@ def level_drop(style):
         ground("Ground", 0, 0, 80),
         box("Platform", (-4, 2.5, 0), (3, 5, 3), material="materials/blue"),
         crate("Crate", (4, 0.5, 0)),
-    ]
+    ] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
 
 
 def level_pit(style):
-    """Two ledges with a pit between them and crates at its bottom."""
+    """Two ledges with a pit between them and crates at its bottom. The ledges reach
+    down to the pit's floor, so nothing slides out under them."""
     return common((0, 2, -10), (-5, 0, 0), style) + [
-        ground("GroundLeft", -21, 0, 38),
-        ground("GroundRight", 21, 0, 38),
+        ground("GroundLeft", -21, 0, 38, height=4),
+        ground("GroundRight", 21, 0, 38, height=4),
         ground("PitFloor", 0, -3, 4),
         crate("PitCrate", (0.6, -2.5, 0)),
         crate("LedgeCrate", (5, 0.5, 0)),
-    ]
+    ] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
 
 
 def level_tower(style):
@@ -142,10 +148,11 @@ def level_tower(style):
         crate("CrateA", (-2, 0.5, 0)),
         crate("CrateB", (-2, 1.5, 0)),
         crate("CrateC", (-4, 0.5, 0)),
-    ]
+    ] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
 
 
 SETS = [level_drop, level_pit, level_tower]
+
 
 def with_tutorial(objects):
     hud = obj("LevelHUD", layer=5, components=[
@@ -154,18 +161,23 @@ def with_tutorial(objects):
     return objects + [hud]
 
 
-for i, make in enumerate(SETS, start=1):
-    objects = make("old")
-    write_scene("level%03d" % i, with_tutorial(objects) if i == 1 else objects)
-    write_scene("set%03d_new" % i, make("new"))
+def main():
+    content = content_dir()
+    for i, make in enumerate(SETS, start=1):
+        objects = make("old")
+        write_scene(content, "level%03d" % i, with_tutorial(objects) if i == 1 else objects)
+        write_scene(content, "set%03d_new" % i, make("new"))
 
-# The cycle: levels without a file of their own play the three sets in turn,
-# with the new ragdoll's twin from the eleventh level on.
-names = ["boot"] + ["level%03d" % n for n in range(1, 52)]
-stand_ins = {}
-for n in range(4, 52):
-    k = (n - 1) % 3 + 1
-    stand_ins["level%03d" % n] = ("set%03d_new" % k) if n > 10 else ("level%03d" % k)
-with open(os.path.join(ROOT, "content", "scenes", "build.json"), "w") as f:
-    json.dump({"scenes": names, "standIns": stand_ins}, f, indent=2)
-    f.write("\n")
+    # The cycle: levels without a file of their own play the three sets in turn,
+    # with the new ragdoll's twin from the eleventh level on.
+    names = ["boot"] + ["level%03d" % n for n in range(1, 52)]
+    stand_ins = {}
+    for n in range(4, 52):
+        k = (n - 1) % 3 + 1
+        stand_ins["level%03d" % n] = ("set%03d_new" % k) if n > 10 else ("level%03d" % k)
+    write_json(content, os.path.join("scenes", "build.json"),
+               {"scenes": names, "standIns": stand_ins}, indent=2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,10 +1,21 @@
 """Small helpers for writing scene files from Python: the project's stand-in
-for a scene editor. Each make_*.py script writes one or more files under
-content/; run them again after changing them and commit both."""
+for a scene editor. Each make_*.py script writes one or more files into a
+content folder (the first argument; by default the repository's content/);
+run them again after changing them and commit both."""
+import argparse
 import json
 import os
+import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+def content_dir():
+    """The content folder named on the command line, or the repository's."""
+    parser = argparse.ArgumentParser(description=sys.modules["__main__"].__doc__)
+    parser.add_argument("content", nargs="?", default=os.path.join(ROOT, "content"),
+                        help="the content folder to write into (default: %(default)s)")
+    return parser.parse_args().content
 
 
 def obj(name, components=(), children=(), tag="Untagged", layer=0, active=True,
@@ -58,9 +69,16 @@ def button(name, caption, calls, size=(200, 72), anchor=(0.5, 0.5), pivot=(0.5, 
         children=[label("Label", caption, size=size, font=font)])
 
 
-def write_scene(name, objects):
-    path = os.path.join(ROOT, "content", "scenes", name + ".json")
+def write_json(content, relpath, data, indent):
+    """Writes content/relpath, making its folder if need be."""
+    path = os.path.join(content, relpath)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        json.dump({"objects": objects}, f, indent=1)
+        json.dump(data, f, indent=indent)
         f.write("\n")
-    print("wrote", os.path.relpath(path, ROOT))
+    shown = os.path.relpath(path)
+    print("wrote", path if shown.startswith("..") else shown)
+
+
+def write_scene(content, name, objects):
+    write_json(content, os.path.join("scenes", name + ".json"), {"objects": objects}, indent=1)

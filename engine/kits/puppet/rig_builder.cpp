@@ -65,8 +65,7 @@ Ordered Tidy(const Json& j) {
 
 }  // namespace
 
-GameObject& BuildRagdoll(Engine& engine, RigStyle style, Transform* parent) {
-  const RigTable& table = RigOf(style);
+GameObject& BuildRagdoll(Engine& engine, const RigTable& table, Transform* parent) {
   GameObject& root = engine.CreateObject(table.name, parent);
   auto& puppet = root.AddComponent<RagdollPuppet>();
   puppet.setPinWeight(kStandingPinWeight);
@@ -152,10 +151,10 @@ Ordered ObjectJson(Engine& engine, const GameObject& go) {
   return o;
 }
 
-Ordered RagdollPrefabJson(Engine& engine, RigStyle style) {
+Ordered RagdollPrefabJson(Engine& engine, const RigTable& table) {
   bool wasStaging = engine.staging();
   if (!wasStaging) engine.BeginStaging();
-  GameObject& root = BuildRagdoll(engine, style);
+  GameObject& root = BuildRagdoll(engine, table);
   Ordered prefab = Ordered::object();
   prefab["root"] = ObjectJson(engine, root);
   engine.DestroyImmediate(&root);
