@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "app/scenario_targets.h"
+#include "engine/core/registry.h"
 #include "engine/reflect/object_fields.h"
-#include "engine/reflect/registry.h"
 
 namespace rf::app {
 

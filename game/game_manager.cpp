@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/game_api.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/haptics/haptics.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"

@@ -1,5 +1,6 @@
 #include "game/scene_reload.h"
 
+#include "engine/core/game_api.h"
 #include "engine/reflect/register.h"
 
 using namespace rf;

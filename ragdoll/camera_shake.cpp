@@ -1,5 +1,6 @@
 #include "ragdoll/camera_shake.h"
 
+#include "engine/core/game_api.h"
 #include "engine/reflect/register.h"
 #include "game/game_manager.h"
 

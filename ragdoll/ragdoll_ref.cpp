@@ -1,5 +1,6 @@
 #include "ragdoll/ragdoll_ref.h"
 
+#include "engine/core/game_api.h"
 #include "engine/reflect/register.h"
 #include "game/game_manager.h"
 

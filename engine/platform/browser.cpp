@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
-#include "engine/core/engine.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_api.h"
 #include "engine/platform/process.h"
 #include "engine/render/render_system.h"
 

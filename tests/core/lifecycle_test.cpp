@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/game_api.h"
 #include "engine/reflect/register.h"
 #include "tests/core/recorder.h"
 

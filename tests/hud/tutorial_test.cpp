@@ -2,8 +2,9 @@
 
 #include <optional>
 
+#include "engine/core/game_api.h"
+#include "engine/core/registry.h"
 #include "engine/physics/physics.h"
-#include "engine/reflect/registry.h"
 #include "game/tutorial_controller.h"
 #include "ragdoll/screen_movers.h"
 #include "tests/hud/hud_world.h"

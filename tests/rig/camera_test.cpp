@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/game_api.h"
 #include "game/game_manager.h"
 #include "ragdoll/camera_bounds.h"
 #include "ragdoll/camera_follow.h"
