@@ -53,9 +53,10 @@ struct DeadRefBystander : Behaviour {
 RF_COMPONENT(DeadRefPoker, Behaviour) { t.op("Fire", &DeadRefPoker::Fire); }
 
 struct DeadRefs : ::testing::Test {
-  Engine e;
+  // Before the engine: its teardown still calls the poker's OnDisable.
   std::vector<std::string> errors;
   std::vector<std::string> ran;
+  Engine e;
   GameObject* targetObject = nullptr;
   DeadRefPoker* poker = nullptr;
   DeadRefBystander* bystander = nullptr;

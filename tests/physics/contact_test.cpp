@@ -181,6 +181,7 @@ TEST_F(PhysicsTest, ACollisionHandlerOnADeadReferenceEndsAloneWithOneErrorLine) 
   EXPECT_NE(errors[0].find("CarelessHandler on 'box': dereferenced an empty reference"),
             std::string::npos)
       << errors[0];
+  engine.logListeners.pop_back();  // `errors` goes before the engine does
 }
 
 }  // namespace
