@@ -1,5 +1,6 @@
 #include "app/log_notices.h"
 
+#include "engine/core/game_api.h"
 #include "engine/render/screen.h"
 #include "engine/ui/gui.h"
 

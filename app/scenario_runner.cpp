@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "app/scenario_targets.h"
+#include "engine/core/registry.h"
 #include "engine/reflect/object_fields.h"
-#include "engine/reflect/registry.h"
 
 namespace rf::app {
 

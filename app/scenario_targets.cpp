@@ -1,6 +1,6 @@
 #include "app/scenario_targets.h"
 
-#include "engine/reflect/registry.h"
+#include "engine/core/registry.h"
 
 namespace rf::app {
 

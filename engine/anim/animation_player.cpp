@@ -1,5 +1,7 @@
 #include "engine/anim/animation_player.h"
 
+#include "engine/core/game_api.h"
+
 namespace rf {
 
 void Animation::Start() {

@@ -1,6 +1,7 @@
 #include "engine/anim/animation_system.h"
 
 #include "engine/anim/anim_assets.h"
+#include "engine/core/game_api.h"
 
 namespace rf {
 

@@ -1,6 +1,8 @@
 #include "engine/anim/animator.h"
 
 #include "engine/anim/two_bone_ik.h"
+#include "engine/core/callback_guard.h"
+#include "engine/core/game_api.h"
 
 namespace rf {
 
@@ -217,7 +219,8 @@ void Animator::RunIKPass() {
   for (auto& c : gameObject().components())
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) listeners.emplace_back(b);
   for (auto& r : listeners)
-    if (Behaviour* b = r.get(); b && b->isActiveAndEnabled()) b->OnAnimatorIK(0);
+    if (Behaviour* b = r.get(); b && b->isActiveAndEnabled())
+      GuardedCall(b, "OnAnimatorIK", [&] { b->OnAnimatorIK(0); });
   const std::vector<Ref<Transform>>* chains[4] = {&leftFootChain, &rightFootChain, &leftHandChain,
                                                   &rightHandChain};
   for (int i = 0; i < 4; ++i) {

@@ -13,6 +13,7 @@
 // default 0): {"time": 0, "value": [0, 1, 0], "outTangent": [0, 2, 0]}.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

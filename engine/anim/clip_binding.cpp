@@ -1,6 +1,6 @@
 #include "engine/anim/clip_binding.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/game_api.h"
 
 namespace rf {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/reflect/registry.h"
+#include "engine/core/registry.h"
 
 namespace rf {
 

@@ -1,6 +1,7 @@
 #include "engine/anim/json_file.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace rf {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/reflect/registry.h"
+#include "engine/core/registry.h"
 
 namespace rf {
 

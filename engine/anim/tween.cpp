@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/game_api.h"
+
 namespace rf {
 
 void TweenAnimation::Start() {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/asset.h"
+#include "engine/core/registry.h"
 #include "engine/core/result.h"
-#include "engine/reflect/registry.h"
 
 namespace rf {
 

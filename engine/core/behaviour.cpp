@@ -1,3 +1,4 @@
+#include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/core/routine_scheduler.h"
 

@@ -1,6 +1,6 @@
 // The one engine context: objects, the frame loop, time, scenes, delayed calls,
 // routines, preferences, log and trace. Game code reaches it through the free
-// functions below (Destroy, Instantiate, Time::..., SceneManager::..., Debug::...).
+// functions of game_api.h (Destroy, Instantiate, Time::..., SceneManager::..., Debug::...).
 //
 // One frame, in order:
 //  1. systems sample input (BeginFrame)
@@ -14,9 +14,8 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,6 +159,8 @@ class Engine {
   GameObject* FindPath(std::string_view path) const;
   std::vector<GameObject*> SceneRoots(SceneId id) const;
   size_t objectCount() const;
+  // Whether c is still held by the engine (it may be waiting for destruction).
+  bool Holds(const Component* c) const;
 
   // --- staging, for loaders: objects built while staging get no callbacks
   // until committed; a failed build discards them without a trace.
@@ -220,10 +221,15 @@ class Engine {
   friend class GameObject;
   friend class Behaviour;
   struct Impl;
+  void RunPosted();
   void RunStarts();
+  void RunPhase(void (Behaviour::*callback)(), const char* name, bool afterStart);
+  void RunDueCalls();
   void ApplySceneLoad();
   void FlushDestroys();
   void Awaken(GameObject& go);
+  void MoveToScene(GameObject& root, SceneId scene);
+  void WakeCopy(GameObject& root, Transform* parent);
   void DestroyNow(GameObject& go);
   void DestroyComponentNow(Component& c);
   void EnableBehaviour(Behaviour& b);
@@ -246,67 +252,5 @@ class Engine {
 };
 
 inline Engine& engine() { return Engine::Current(); }
-
-// --- the game's view of the engine
-inline void Destroy(Object* obj, float delaySeconds = 0) { engine().Destroy(obj, delaySeconds); }
-template <class T>
-void Destroy(const Ref<T>& r, float delaySeconds = 0) {
-  if (r) engine().Destroy(r.get(), delaySeconds);
-}
-inline void DontDestroyOnLoad(GameObject& go) { engine().DontDestroyOnLoad(go); }
-inline GameObject& Instantiate(const GameObject& original, Vector3 pos, Quaternion rot,
-                               Transform* parent = nullptr) {
-  return engine().Instantiate(original, pos, rot, parent);
-}
-
-namespace Time {
-inline double time() {
-  return engine().time().inFixedStep ? engine().time().fixedTime : engine().time().time;
-}
-inline float deltaTime() {
-  auto& t = engine().time();
-  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
-}
-inline float unscaledDeltaTime() { return engine().time().unscaledDeltaTime; }
-inline double unscaledTime() { return engine().time().unscaledTime; }
-inline double realtimeSinceStartup() { return engine().time().realtime; }
-inline float fixedDeltaTime() { return engine().time().fixedDeltaTime; }
-inline float timeScale() { return engine().time().timeScale; }
-void setTimeScale(float s);
-inline uint64_t frameCount() { return engine().time().frameCount; }
-}  // namespace Time
-
-namespace SceneManager {
-inline void LoadScene(std::string_view name) { engine().LoadScene(name); }
-inline void LoadScene(int index) { engine().LoadScene(index); }
-inline std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name) {
-  return engine().LoadSceneAsync(name);
-}
-inline std::shared_ptr<AsyncOperation> LoadSceneAsync(int index) {
-  return engine().LoadSceneAsync(index);
-}
-inline Scene GetActiveScene() { return engine().GetActiveScene(); }
-}  // namespace SceneManager
-
-namespace Debug {
-inline void Log(const std::string& m) { engine().Log(LogLevel::Info, m); }
-inline void LogWarning(const std::string& m) { engine().Log(LogLevel::Warning, m); }
-inline void LogError(const std::string& m) { engine().Log(LogLevel::Error, m); }
-}  // namespace Debug
-
-namespace PlayerPrefs {
-inline int32_t GetInt(const std::string& k, int32_t d = 0) { return engine().prefs().GetInt(k, d); }
-inline float GetFloat(const std::string& k, float d = 0) { return engine().prefs().GetFloat(k, d); }
-inline std::string GetString(const std::string& k, const std::string& d = "") {
-  return engine().prefs().GetString(k, d);
-}
-inline void SetInt(const std::string& k, int32_t v) { engine().prefs().SetInt(k, v); }
-inline void SetFloat(const std::string& k, float v) { engine().prefs().SetFloat(k, v); }
-inline void SetString(const std::string& k, const std::string& v) {
-  engine().prefs().SetString(k, v);
-}
-inline bool HasKey(const std::string& k) { return engine().prefs().HasKey(k); }
-inline void DeleteKey(const std::string& k) { engine().prefs().DeleteKey(k); }
-}  // namespace PlayerPrefs
 
 }  // namespace rf

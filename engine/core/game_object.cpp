@@ -1,7 +1,7 @@
 #include "engine/core/game_object.h"
 
 #include "engine/core/engine.h"
-#include "engine/reflect/registry.h"
+#include "engine/core/registry.h"
 
 namespace rf {
 
@@ -33,6 +33,15 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
     if (t && t->IsA(*want)) return c.get();
   }
   return nullptr;
+}
+
+std::vector<GameObject*> SubtreeOf(GameObject& root) {
+  std::vector<GameObject*> out;
+  WalkSubtree(root, [&](GameObject& go) {
+    out.push_back(&go);
+    return true;
+  });
+  return out;
 }
 
 std::string PathOf(const GameObject& go) {

@@ -12,6 +12,10 @@
 
 namespace rf {
 
+class GameObject;
+template <class G, class Fn>
+void WalkSubtree(G& root, Fn&& visit);
+
 struct SceneId {
   int handle = -1;
   bool operator==(const SceneId&) const = default;
@@ -80,7 +84,11 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
-    CollectInChildren<T>(*this, includeInactive, out);
+    WalkSubtree(*this, [&](const GameObject& go) {
+      if (!includeInactive && !go.activeInHierarchy_) return false;
+      for (auto* c : go.GetComponents<T>()) out.push_back(c);
+      return true;
+    });
     return out;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -89,13 +97,6 @@ class GameObject final : public Object {
   friend class Engine;
   GameObject() = default;
   void Attach(std::unique_ptr<Component> c);
-  template <class T>
-  static void CollectInChildren(const GameObject& go, bool inactive, std::vector<T*>& out) {
-    if (!inactive && !go.activeInHierarchy_) return;
-    for (auto* c : go.GetComponents<T>()) out.push_back(c);
-    for (Transform* child : go.transform_.children())
-      CollectInChildren<T>(child->gameObject(), inactive, out);
-  }
 
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -105,6 +106,25 @@ class GameObject final : public Object {
   bool staged_ = false;  // built by a loader, not yet part of a scene
   size_t slot_ = 0;      // index in the engine's object list
 };
+
+// Visits `root` and its descendants depth first, each parent before its children,
+// children in order. `visit(go)` returns whether to go below go; a parent's
+// children are read after its visit, so children it adds are walked too.
+template <class G, class Fn>
+void WalkSubtree(G& root, Fn&& visit) {
+  std::vector<G*> stack{&root};
+  while (!stack.empty()) {
+    G* go = stack.back();
+    stack.pop_back();
+    if (!visit(*go)) continue;
+    const auto& children = go->transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack.push_back(&(*it)->gameObject());
+  }
+}
+
+// The object and its descendants, parents first.
+std::vector<GameObject*> SubtreeOf(GameObject& root);
 
 // "Root/child/grandchild": the object's name path from its scene root.
 std::string PathOf(const GameObject& go);

@@ -2,12 +2,20 @@
 // dies with it; a Ref<T> reads as none once its target has been destroyed.
 #pragma once
 
-#include <cassert>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 
 namespace rf {
+
+// Dereferencing a Ref whose target is gone or was never set. The engine ends the
+// callback it happened in and logs it (see callback_guard.h); the frame goes on.
+class DeadRefError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+[[noreturn]] void ThrowDeadRef(bool wasSet);
 
 struct Lifeline {
   bool alive = true;
@@ -43,8 +51,8 @@ class Ref {
 
   T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
   T* operator->() const {
-    assert(get() && "Ref to a destroyed or missing object");
-    return ptr_;
+    if (T* p = get()) return p;
+    ThrowDeadRef(life_ != nullptr);
   }
   T& operator*() const { return *operator->(); }
   explicit operator bool() const { return get() != nullptr; }

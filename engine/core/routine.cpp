@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "engine/core/callback_guard.h"
+#include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/core/routine_scheduler.h"
 
@@ -23,6 +25,8 @@ Routine::Suspend Wait(WaitState& w, WaitKind kind) {
 void Routine::promise_type::unhandled_exception() {
   try {
     throw;
+  } catch (const DeadRefError&) {
+    deadRef = std::current_exception();
   } catch (const std::exception& e) {
     Debug::LogError(std::string("routine failed: ") + e.what());
   } catch (...) {
@@ -89,10 +93,11 @@ Coroutine RoutineScheduler::Start(Behaviour* owner, Routine routine) {
   h.promise().owner = owner;
   Entry& e = *entry;
   entries_.push_back(std::move(entry));
+  uint64_t id = e.id;
   ++depth_;
-  Resume(e);  // runs up to its first wait at once
+  Step(e, nullptr);  // runs up to its first wait at once
   --depth_;
-  return {e.id};
+  return {id};
 }
 
 RoutineScheduler::Entry* RoutineScheduler::FindEntry(uint64_t id) const {
@@ -129,13 +134,25 @@ void RoutineScheduler::StopAll(const Behaviour* owner) {
     if (e->owner == owner && !e->finished) Finish(*e);
 }
 
+// One guarded step: the wait's condition (game code too) and the resume. A dead
+// reference in either ends the routine with one error line naming its owner.
+void RoutineScheduler::Step(Entry& e, const Pass* pass) {
+  bool ok = GuardedCall(e.owner, "routine", [&] {
+    if (pass && !Ready(e, *pass)) return;
+    Resume(e);
+  });
+  if (!ok) Finish(e);
+}
+
 void RoutineScheduler::Resume(Entry& e) {
   e.running = true;
   e.handle.resume();
   e.running = false;
+  std::exception_ptr deadRef = std::exchange(e.handle.promise().deadRef, nullptr);
   if (e.handle.done() || e.finished) Finish(e);
   if (!e.finished && e.handle.promise().wait.kind == WaitKind::EndOfFrame)
     e.sinceEndOfFramePass = endOfFramePasses_;
+  if (deadRef) std::rethrow_exception(deadRef);
 }
 
 bool RoutineScheduler::Ready(const Entry& e, Pass pass) const {
@@ -176,7 +193,7 @@ void RoutineScheduler::RunPass(Pass pass) {
       Finish(e);
       continue;
     }
-    if (Ready(e, pass)) Resume(e);
+    Step(e, &pass);
   }
   --depth_;
   if (depth_ == 0) Sweep();

@@ -15,6 +15,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -70,6 +71,7 @@ class Routine {
   struct promise_type {
     WaitState wait;
     Behaviour* owner = nullptr;
+    std::exception_ptr deadRef;  // the step ended on a dead reference; the scheduler reports it
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }

@@ -41,6 +41,7 @@ class RoutineScheduler {
   };
   enum class Pass { Frame, Fixed, EndOfFrame };
   bool Ready(const Entry& e, Pass pass) const;
+  void Step(Entry& e, const Pass* pass);  // pass null: resume now
   void Resume(Entry& e);
   void Finish(Entry& e);
   void RunPass(Pass pass);

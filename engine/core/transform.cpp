@@ -1,5 +1,6 @@
 #include "engine/core/transform.h"
 
+#include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 

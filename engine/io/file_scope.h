@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/registry.h"
 #include "engine/core/result.h"
-#include "engine/reflect/registry.h"
 
 namespace rf {
 class Engine;

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/registry.h"
 #include "engine/core/result.h"
-#include "engine/reflect/registry.h"
 
 namespace rf::io {
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/io/suggest.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_api.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/checked_property.h"
 #include "engine/physics/collider.h"

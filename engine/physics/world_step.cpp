@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/callback_guard.h"
 #include "engine/core/engine.h"
+#include "engine/core/same_bits.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/constant_force.h"
-#include "engine/core/same_bits.h"
 #include "engine/physics/world_internal.h"
 
 namespace rf {
@@ -105,9 +106,10 @@ std::vector<Ref<Behaviour>> ReceiversOf(Collider& c) {
 }
 
 template <class Fn>
-void Deliver(Collider& self, Fn&& fn) {
+void Deliver(Collider& self, const char* message, Fn&& fn) {
   for (auto& r : ReceiversOf(self))
-    if (Behaviour* b = r.get(); b && b->gameObject().activeInHierarchy()) fn(*b);
+    if (Behaviour* b = r.get(); b && b->gameObject().activeInHierarchy())
+      GuardedCall(b, message, [&] { fn(*b); });
 }
 
 }  // namespace
@@ -155,16 +157,16 @@ void PhysicsWorld::FixedStep(float dt) {
     c.data.rigidbody = other->attachedRigidbody();
     c.data.transform = c.data.rigidbody ? &c.data.rigidbody->transform() : &other->transform();
     c.data.gameObject = &c.data.transform->gameObject();
-    Deliver(*self, [&](Behaviour& b) { b.OnCollisionEnter(c.data); });
+    Deliver(*self, "OnCollisionEnter", [&](Behaviour& b) { b.OnCollisionEnter(c.data); });
   }
   for (auto& t : triggers) {
     Collider* self = t.self.get();
     Collider* other = t.other.get();
     if (!self || !other) continue;
     if (t.enter)
-      Deliver(*self, [&](Behaviour& b) { b.OnTriggerEnter(*other); });
+      Deliver(*self, "OnTriggerEnter", [&](Behaviour& b) { b.OnTriggerEnter(*other); });
     else
-      Deliver(*self, [&](Behaviour& b) { b.OnTriggerExit(*other); });
+      Deliver(*self, "OnTriggerExit", [&](Behaviour& b) { b.OnTriggerExit(*other); });
   }
   for (auto& br : breaks) {
     Joint* j = br.joint.get();
@@ -173,7 +175,8 @@ void PhysicsWorld::FixedStep(float dt) {
     for (auto& comp : j->gameObject().components())
       if (auto* b = dynamic_cast<Behaviour*>(comp.get())) receivers.emplace_back(b);
     for (auto& r : receivers)
-      if (Behaviour* b = r.get()) b->OnJointBreak(br.force);
+      if (Behaviour* b = r.get())
+        GuardedCall(b, "OnJointBreak", [&] { b->OnJointBreak(br.force); });
     if (Engine::HasCurrent() && br.joint) engine().Destroy(br.joint.get());
   }
 }

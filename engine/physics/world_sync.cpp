@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_api.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/force_math.h"
 #include "engine/physics/mesh_collider.h"

@@ -7,6 +7,10 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_api.h"
+#include "engine/platform/process.h"
 #include "engine/render/render_system.h"
 
 namespace rf {

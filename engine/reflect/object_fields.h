@@ -3,7 +3,7 @@
 // localScale. Component fields go through the registry instead.
 #pragma once
 
-#include "engine/reflect/registry.h"
+#include "engine/core/registry.h"
 
 namespace rf {
 

@@ -1,6 +1,6 @@
 #include "engine/render/line_renderer.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/game_api.h"
 #include "engine/reflect/register.h"
 
 namespace rf {

@@ -11,8 +11,8 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/math.h"
+#include "engine/core/registry.h"
 #include "engine/core/result.h"
-#include "engine/reflect/registry.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/texture.h"
 

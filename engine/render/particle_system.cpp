@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_api.h"
 #include "engine/reflect/register.h"
 #include "engine/render/particle_preset.h"
 

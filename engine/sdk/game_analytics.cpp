@@ -1,5 +1,6 @@
 #include "engine/sdk/game_analytics.h"
 
+#include "engine/core/game_api.h"
 #include "engine/sdk/profile.h"
 
 namespace rf::sdk {

@@ -1,6 +1,7 @@
 #include "engine/ui/button.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/callback_guard.h"
+#include "engine/core/game_api.h"
 #include "engine/reflect/register.h"
 
 namespace rf {
@@ -118,7 +119,7 @@ void Button::Click() {
     engine().CallByName(*c, call.op, call.arg.is_null() ? nullptr : &call.arg, "button");
   }
   auto listeners = onClick.listeners;  // a listener may change the list
-  for (auto& l : listeners) l();
+  for (auto& l : listeners) GuardedCall(this, "onClick listener", l);
 }
 
 }  // namespace rf

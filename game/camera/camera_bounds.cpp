@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/game_api.h"
 #include "engine/reflect/register.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"

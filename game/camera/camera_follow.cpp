@@ -1,5 +1,6 @@
 #include "game/camera/camera_follow.h"
 
+#include "engine/core/game_api.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/register.h"
 #include "game/camera/camera_math.h"

@@ -1,5 +1,6 @@
 #include "game/camera/camera_fov.h"
 
+#include "engine/core/game_api.h"
 #include "engine/reflect/register.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"

@@ -1,5 +1,6 @@
 #include "game/camera/camera_shake.h"
 
+#include "engine/core/game_api.h"
 #include "engine/reflect/register.h"
 #include "game/flow/game_manager.h"
 

@@ -1,5 +1,6 @@
 #include "game/camera/screen_movers.h"
 
+#include "engine/core/game_api.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/register.h"

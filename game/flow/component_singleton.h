@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "engine/core/engine.h"
-#include "engine/reflect/registry.h"
+#include "engine/core/game_api.h"
+#include "engine/core/registry.h"
 
 template <class T>
 class ComponentSingleton : public rf::Behaviour {

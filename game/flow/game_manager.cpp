@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/game_api.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/haptics/haptics.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"

@@ -1,5 +1,6 @@
 #include "game/flow/level_manager.h"
 
+#include "engine/core/game_api.h"
 #include "engine/kits/exploder/mesh_exploder.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/register.h"

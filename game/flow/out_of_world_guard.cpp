@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/core/game_api.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/register.h"

@@ -1,5 +1,6 @@
 #include "game/flow/scene_reload.h"
 
+#include "engine/core/game_api.h"
 #include "engine/reflect/register.h"
 
 using namespace rf;

@@ -1,5 +1,6 @@
 #include "game/flow/splash_to_gameplay.h"
 
+#include "engine/core/game_api.h"
 #include "engine/reflect/register.h"
 
 using namespace rf;

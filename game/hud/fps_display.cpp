@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/game_api.h"
 #include "engine/input/input_system.h"
 #include "engine/reflect/register.h"
 #include "engine/render/screen.h"

@@ -1,5 +1,6 @@
 #include "game/hud/play_area_press.h"
 
+#include "engine/core/game_api.h"
 #include "engine/input/input_system.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/hud_layout.h"

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/game_api.h"
 #include "engine/platform/browser.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics.h"

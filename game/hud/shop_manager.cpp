@@ -1,5 +1,6 @@
 #include "game/hud/shop_manager.h"
 
+#include "engine/core/game_api.h"
 #include "engine/input/input_system.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/hud_layout.h"

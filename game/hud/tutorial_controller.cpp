@@ -1,5 +1,6 @@
 #include "game/hud/tutorial_controller.h"
 
+#include "engine/core/game_api.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/register.h"
 #include "game/camera/screen_movers.h"

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/game_api.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/puppet/joint_break_broadcaster.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"

@@ -1,5 +1,6 @@
 #include "game/ragdoll/head_collision_break.h"
 
+#include "engine/core/game_api.h"
 #include "engine/kits/puppet/joint_break_broadcaster.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/physics/collider.h"

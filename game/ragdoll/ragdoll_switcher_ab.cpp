@@ -1,5 +1,6 @@
 #include "game/ragdoll/ragdoll_switcher_ab.h"
 
+#include "engine/core/game_api.h"
 #include "engine/reflect/register.h"
 #include "game/flow/game_manager.h"
 

@@ -1,6 +1,7 @@
 #include "game/ragdoll/rig_helpers_anim.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/game_api.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/physics/rigidbody.h"

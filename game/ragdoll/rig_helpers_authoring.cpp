@@ -1,5 +1,6 @@
 #include "game/ragdoll/rig_helpers_authoring.h"
 
+#include "engine/core/game_api.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/reflect/register.h"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/game_api.h"
 #include "engine/reflect/register.h"
 
 using namespace rf;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animation_player.h"
+#include "engine/core/game_api.h"
 #include "tests/anim/anim_fixture.h"
 #include "tests/anim/prop_events.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_api.h"
 
 namespace rf::testing {
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/game_api.h"
 #include "tests/anim/anim_fixture.h"
 
 using namespace rf;

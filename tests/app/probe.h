@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_api.h"
 #include "engine/sdk/profile.h"
 
 namespace rf::testing {

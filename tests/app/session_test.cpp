@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/data_dir.h"
+#include "engine/core/game_api.h"
 #include "tests/app/test_files.h"
 
 using namespace rf;

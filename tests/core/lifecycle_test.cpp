@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/game_api.h"
 #include "engine/reflect/register.h"
 #include "tests/core/recorder.h"
 
@@ -127,6 +128,46 @@ TEST_F(Lifecycle, SceneLoadAwakesAllBeforeStartAndReplacesObjects) {
   EXPECT_NE(e.Find("keep"), nullptr);
   EXPECT_EQ(e.Find("bootx"), nullptr);
   EXPECT_NE(e.Find("onex"), nullptr);
+}
+
+// Keeps the first instance; a later one destroys its own object in Awake.
+struct OnlyOne : Behaviour {
+  static inline Ref<OnlyOne> instance;
+  static inline int destroyed = 0;
+  void Awake() override {
+    if (instance)
+      Destroy(&gameObject());
+    else
+      instance = this;
+  }
+  void OnDestroy() override { ++destroyed; }
+};
+
+struct DuplicateScene : SceneSource {
+  std::vector<std::string> BuildList() const override { return {"dup", "next"}; }
+  Status Build(Engine& e, const std::string& name) override {
+    if (name == "next") {
+      e.CreateObject("next");
+      return {};
+    }
+    for (const char* n : {"first", "second"}) e.CreateObject(n).AddComponent<OnlyOne>();
+    return {};
+  }
+};
+
+// The destroy asked for in Awake is still queued when the next load frees the object.
+TEST_F(Lifecycle, ObjectDestroyedInAwakeAndFreedByTheNextLoadIsDestroyedOnce) {
+  OnlyOne::instance.reset();
+  OnlyOne::destroyed = 0;
+  e.SetSceneSource(std::make_unique<DuplicateScene>());
+  ASSERT_TRUE(e.LoadSceneNow("dup"));
+  EXPECT_EQ(e.Find("second"), nullptr) << "waiting for the end of the frame";
+  ASSERT_TRUE(e.LoadSceneNow("next"));
+  e.RunFrame(0.02);
+  EXPECT_EQ(OnlyOne::destroyed, 2);
+  EXPECT_FALSE(OnlyOne::instance);
+  EXPECT_NE(e.Find("next"), nullptr);
+  EXPECT_EQ(e.objectCount(), 1u);
 }
 
 struct AsyncLoader : Behaviour {

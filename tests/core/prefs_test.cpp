@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_api.h"
 #include "tests/core/temp_dir.h"
 
 using namespace rf;

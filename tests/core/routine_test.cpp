@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_api.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/reflect/register.h"
 

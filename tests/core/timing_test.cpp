@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_api.h"
 #include "engine/reflect/register.h"
 
 using namespace rf;

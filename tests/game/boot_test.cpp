@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/game_api.h"
 #include "engine/reflect/register.h"
 #include "engine/sdk/game_analytics.h"
 #include "game/flow/ab_test_controller.h"

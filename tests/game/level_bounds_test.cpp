@@ -6,6 +6,7 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/game_api.h"
 #include "engine/io/scene_files.h"
 #include "engine/kits/laser/laser_assets.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_api.h"
 #include "engine/ui/graphics.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"

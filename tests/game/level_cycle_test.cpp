@@ -1,3 +1,4 @@
+#include "engine/core/game_api.h"
 #include "engine/input/input_system.h"
 #include "tests/game/level_cycle_fixture.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_api.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"

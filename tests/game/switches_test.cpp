@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
-#include "engine/reflect/registry.h"
+#include "engine/core/registry.h"
 #include "game/flow/global_constant.h"
 #include "game/flow/utils.h"
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/game_api.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/hud_layout.h"
 #include "tests/hud/hud_world.h"

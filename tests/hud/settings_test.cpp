@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
-#include "engine/reflect/registry.h"
+#include "engine/core/game_api.h"
+#include "engine/core/registry.h"
 #include "engine/ui/graphics.h"
 #include "game/flow/game_manager.h"
 #include "tests/hud/hud_world.h"

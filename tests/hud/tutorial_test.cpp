@@ -2,8 +2,9 @@
 
 #include <optional>
 
+#include "engine/core/game_api.h"
+#include "engine/core/registry.h"
 #include "engine/physics/physics.h"
-#include "engine/reflect/registry.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "game/camera/screen_movers.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/game_api.h"
 #include "engine/kits/exploder/mesh_exploder.h"
 #include "engine/physics/physics.h"
 #include "engine/render/renderer.h"

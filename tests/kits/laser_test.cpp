@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/game_api.h"
 #include "engine/kits/laser/beam_scroll.h"
 #include "engine/kits/laser/laser_assets.h"
 #include "engine/render/line_renderer.h"

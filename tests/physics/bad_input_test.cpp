@@ -1,4 +1,4 @@
-#include "engine/reflect/registry.h"
+#include "engine/core/registry.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace rf::testing {

@@ -159,5 +159,30 @@ TEST_F(PhysicsTest, IgnoringTwoCollidersOfCompoundBodiesLeavesTheirOtherCollider
   EXPECT_GT(right.transform().position().y, 0.1f);
 }
 
+// Its collision handler uses a reference that was never set.
+struct CarelessHandler : Behaviour {
+  Ref<GameObject> last;
+  void OnCollisionEnter(const Collision&) override { last->name = "hit"; }
+};
+
+TEST_F(PhysicsTest, ACollisionHandlerOnADeadReferenceEndsAloneWithOneErrorLine) {
+  std::vector<std::string> errors;
+  engine.logListeners.push_back([&](LogLevel level, const std::string& m) {
+    if (level == LogLevel::Error) errors.push_back(m);
+  });
+  Ground();
+  GameObject& box = Box("box", {0, 1.5f, 0});
+  box.AddComponent<CarelessHandler>();
+  auto& log = box.AddComponent<ContactLog>();
+  Step(100);
+  EXPECT_EQ(log.Count("collision"), 1) << "the next receiver still hears of the contact";
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("OnCollisionEnter of ", 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find("CarelessHandler on 'box': dereferenced an empty reference"),
+            std::string::npos)
+      << errors[0];
+  engine.logListeners.pop_back();  // `errors` goes before the engine does
+}
+
 }  // namespace
 }  // namespace rf::testing

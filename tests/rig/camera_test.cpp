@@ -10,6 +10,7 @@
 #include "game/camera/camera_math.h"
 #include "game/camera/camera_shake.h"
 #include "game/flow/game_manager.h"
+#include "engine/core/game_api.h"
 #include "tests/rig/rig_world.h"
 
 using namespace rf;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/game_api.h"
 #include "engine/physics/physics.h"
 #include "engine/reflect/register.h"
 #include "engine/render/renderer.h"

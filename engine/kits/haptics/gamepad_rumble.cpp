@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include "engine/core/game_api.h"
 #include "engine/kits/haptics/haptics.h"
 
 namespace rf {

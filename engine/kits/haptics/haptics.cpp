@@ -1,5 +1,9 @@
 #include "engine/kits/haptics/haptics.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_api.h"
+
 namespace rf {
 
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_api.h"
+#include "engine/core/same_bits.h"
 #include "engine/kits/puppet/joint_break_broadcaster.h"
 #include "engine/physics/checked_property.h"
-#include "engine/core/same_bits.h"
 
 namespace rf {
 

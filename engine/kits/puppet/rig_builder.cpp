@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "engine/core/registry.h"
 #include "engine/kits/puppet/joint_break_broadcaster.h"
 #include "engine/kits/puppet/puppet_scale.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/physics/physics.h"
-#include "engine/reflect/registry.h"
 
 namespace rf {
 

@@ -1,12 +1,13 @@
 // The component registry: type names, public fields and public operations by
 // name, and class-level fields. Scene files, delayed calls, buttons, animation
-// events and scenarios reach game code only through this table.
+// events and scenarios reach game code only through this table. Types are
+// described with engine/reflect/register.h, whose codecs fill the entries.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <typeindex>
 #include <vector>

@@ -1,5 +1,6 @@
-#include "engine/reflect/registry.h"
+#include "engine/core/registry.h"
 
+#include <nlohmann/json.hpp>
 #include <typeinfo>
 
 #include "engine/core/component.h"
