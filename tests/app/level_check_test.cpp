@@ -167,6 +167,15 @@ const std::vector<Damage> kDamages = {
                                      "is 5 m or more from where a press pulls (10 m from "
                                      "the camera)")};
      }},
+    {"a drag controller without a camera",
+     [](auto& c) {
+       EditLevel(c, [](json& o) {
+         Component(Named(o, "Character")["children"][0], "forcePoint")["fields"].erase(
+             "mainCamera");
+       });
+       return std::vector{
+           About("Character/Controls", "forcePoint has no mainCamera, so no press can pick")};
+     }},
     {"a missing reference",
      [](auto& c) {
        size_t at = 0;
