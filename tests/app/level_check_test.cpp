@@ -227,6 +227,10 @@ TEST(LevelCheck, EveryDamageIsNamedWithItsFileAndPlace) {
     ProcessResult r = copy.Check();
     EXPECT_EQ(r.exitCode, 1) << r.output;
     auto lines = Lines(r.output);
+    ASSERT_FALSE(lines.empty());
+    size_t problems = lines.size() - 1;
+    EXPECT_EQ(lines.back(), std::to_string(problems) + (problems == 1 ? " problem" : " problems"))
+        << "one line per problem, then the count";
     for (const std::string& want : expected)
       EXPECT_NE(std::find(lines.begin(), lines.end(), copy.root + "/" + want), lines.end())
           << "missing: " << want << "\n"
