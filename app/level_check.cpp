@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <set>
 
@@ -102,7 +103,9 @@ bool CheckValues(const GameObject& go, bool parentFar, SceneReport& report) {
   Vector3 p = go.transform().position();
   bool far = !Within(p, kFarthest);
   if (far && !parentFar)
-    report.Add(go, "position " + Vec(p) + " is more than 10 km from the origin");
+    report.Add(go,
+               "position " + Vec(p) +
+                   (Within(p, FLT_MAX) ? " is more than 10 km from the origin" : " is not finite"));
   CheckBodies(go, report);
   bool physics = IsPhysics(go);
   bool below = false;
