@@ -1,13 +1,41 @@
 #include "app/level_check.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <set>
+
 #include "engine/io/scene_files.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "game/camera/camera_follow.h"
+#include "game/camera/camera_math.h"
 #include "game/flow/level_manager.h"
+#include "game/ragdoll/force_point.h"
 #include "game/ragdoll/ragdoll_ref.h"
 
 namespace rf::app {
 
 namespace {
+
+constexpr float kFarthest = 10000;   // metres from the origin, and across a collider
+constexpr float kHeaviest = 1e6f;    // kg
+constexpr float kNoPickBand = 0.1f;  // the drag never picks in the bottom tenth of the screen
+
+std::string Vec(Vector3 v) { return fmt::format("({:g}, {:g}, {:g})", v.x, v.y, v.z); }
+
+bool Within(Vector3 v, float limit) {
+  return std::fabs(v.x) <= limit && std::fabs(v.y) <= limit && std::fabs(v.z) <= limit;
+}
+
+bool Flat(Vector3 s) {
+  return s.x == 0 || s.y == 0 || s.z == 0 || !std::isfinite(s.x) || !std::isfinite(s.y) ||
+         !std::isfinite(s.z);
+}
 
 // What a level scene must hold, checked on the loaded scene.
 std::vector<std::string> MissingParts(Engine& engine, const std::string& name) {
@@ -17,7 +45,201 @@ std::vector<std::string> MissingParts(Engine& engine, const std::string& name) {
   if (engine.FindObjectsOfType<RagdollPuppet>(true).empty() ||
       engine.FindObjectsOfType<RagdollRef>(true).empty())
     out.push_back(name + ": no ragdoll (a RagdollPuppet under a RagdollRef)");
+  if (engine.FindObjectsOfType<forcePoint>(true).empty())
+    out.push_back(name + ": no drag controller (a forcePoint)");
   return out;
+}
+
+// Lines "FILE: object 'PATH': what" about the loaded scene's objects.
+class SceneReport {
+ public:
+  SceneReport(std::string file, std::vector<std::string>& out)
+      : file_(std::move(file)), out_(out) {}
+  void Add(const GameObject& go, const std::string& what) {
+    out_.push_back(file_ + ": object '" + PathOf(go) + "': " + what);
+  }
+
+ private:
+  std::string file_;
+  std::vector<std::string>& out_;
+};
+
+// ---------------------------------------------------------------- values
+
+bool IsPhysics(const GameObject& go) {
+  return go.GetComponent<Collider>() || go.GetComponent<Rigidbody>();
+}
+
+// Metres across a primitive collider at the object's scale; other shapes are
+// left to the scale checks.
+float ColliderSpan(const Collider& c, Vector3 scale) {
+  if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+    Vector3 h = box->ScaledHalfExtents(scale);
+    return std::max({h.x, h.y, h.z}) * 2;
+  }
+  if (auto* ball = dynamic_cast<const SphereCollider*>(&c)) return ball->ScaledRadius(scale) * 2;
+  if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
+    float radius = 0, straight = 0;
+    cap->ScaledDimensions(scale, radius, straight);
+    return std::max(radius * 2, straight + radius * 2);
+  }
+  return 0;
+}
+
+void CheckBodies(const GameObject& go, SceneReport& report) {
+  for (const Collider* c : go.GetComponents<Collider>()) {
+    float span = ColliderSpan(*c, go.transform().lossyScale());
+    if (!(span <= kFarthest))
+      report.Add(go, fmt::format("{} is {:g} m across, more than 10 km", TypeOf(*c)->name, span));
+  }
+  for (const Rigidbody* body : go.GetComponents<Rigidbody>())
+    if (!(body->mass() <= kHeaviest))
+      report.Add(go, fmt::format("Rigidbody mass {:g} kg is more than 10^6 kg", body->mass()));
+}
+
+// Depth first; true when the object or one below it takes part in physics. A
+// position is reported where it first leaves the 10 km, not on every child.
+bool CheckValues(const GameObject& go, bool parentFar, SceneReport& report) {
+  Vector3 p = go.transform().position();
+  bool far = !Within(p, kFarthest);
+  if (far && !parentFar)
+    report.Add(go,
+               "position " + Vec(p) +
+                   (Within(p, FLT_MAX) ? " is more than 10 km from the origin" : " is not finite"));
+  CheckBodies(go, report);
+  bool physics = IsPhysics(go);
+  bool below = false;
+  for (const Transform* child : go.transform().children())
+    below = CheckValues(child->gameObject(), far, report) || below;
+  Vector3 s = go.transform().localScale();
+  if (Flat(s) && physics)
+    report.Add(go, "scale " + Vec(s) + " is zero or not finite on a physics object");
+  else if (Flat(s) && below)
+    report.Add(go, "scale " + Vec(s) + " is zero or not finite above physics objects");
+  return physics || below;
+}
+
+// ---------------------------------------------------------------- the drag's reach
+
+// Where a camera may stand: as authored, and settled on each target it follows.
+std::vector<Vector3> CameraStands(const Camera& cam) {
+  Vector3 at = cam.transform().position();
+  std::vector<Vector3> out{at};
+  auto* follow = cam.GetComponent<cameraFollow>();
+  if (!follow || !follow->enabled()) return out;
+  camera_math::FollowLimits limits{follow->plusX, follow->plusY, follow->clampHeight,
+                                   follow->clampXPos, follow->clampXneg};
+  for (const auto& target : {follow->target, follow->target2})
+    if (target) out.push_back(camera_math::FollowGoal(at, target->position(), limits));
+  return out;
+}
+
+enum class Reach { Ok, Behind, OutOfView, TooDeep };
+
+// Whether a press on screen can pick and pull a part at `part`: the drag turns
+// the press into a point at depth cameraDistanceFromx and pulls only a part
+// nearer than distanceAllowedForLine to it.
+Reach ReachFrom(const Camera& cam, Vector3 stand, const forcePoint& drag, Vector3 part) {
+  Vector3 v = Quaternion::Inverse(cam.transform().rotation()) * (part - stand);
+  if (!(v.z > cam.nearClipPlane)) return Reach::Behind;
+  float halfH = cam.orthographic ? cam.orthographicSize
+                                 : v.z * std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f);
+  float x = v.x / (halfH * cam.aspect()), y = v.y / halfH;  // -1 .. 1 across the view
+  if (!(std::fabs(x) <= 1 && y <= 1 && y > kNoPickBand * 2 - 1)) return Reach::OutOfView;
+  float gap = cam.orthographic ? std::fabs(v.z - drag.cameraDistanceFromx)
+                               : v.magnitude() * std::fabs(1 - drag.cameraDistanceFromx / v.z);
+  return gap < drag.distanceAllowedForLine ? Reach::Ok : Reach::TooDeep;
+}
+
+std::string Why(Reach r, const forcePoint& drag) {
+  switch (r) {
+    case Reach::Behind:
+      return "is behind the camera";
+    case Reach::OutOfView:
+      return "is outside the camera's view (or in its bottom tenth)";
+    case Reach::TooDeep:
+      return fmt::format("is {:g} m or more from where a press pulls ({:g} m from the camera)",
+                         drag.distanceAllowedForLine, drag.cameraDistanceFromx);
+    case Reach::Ok:
+      break;
+  }
+  return "";
+}
+
+// The parts the picker takes for a ragdoll's: colliders tagged "ragdoll".
+std::vector<const Collider*> DragParts(const RagdollPuppet& puppet) {
+  std::vector<const Collider*> out;
+  for (const Collider* c : puppet.gameObject().GetComponentsInChildren<Collider>(true))
+    if (c->gameObject().CompareTag("ragdoll")) out.push_back(c);
+  return out;
+}
+
+const forcePoint* FirstWithCamera(const std::vector<forcePoint*>& drags) {
+  for (const forcePoint* d : drags)
+    if (d->mainCamera) return d;
+  return nullptr;
+}
+
+bool Reachable(const std::vector<forcePoint*>& drags, const std::vector<const Collider*>& parts) {
+  for (const forcePoint* drag : drags) {
+    if (!drag->mainCamera) continue;
+    const Camera& cam = *drag->mainCamera;
+    for (Vector3 stand : CameraStands(cam))
+      for (const Collider* part : parts)
+        if (ReachFrom(cam, stand, *drag, part->transform().position()) == Reach::Ok) return true;
+  }
+  return false;
+}
+
+// Every ragdoll, the active one or the one the switcher may pick, must have a
+// part that some drag controller can pull from where its camera stands.
+void CheckReach(Engine& engine, SceneReport& report) {
+  auto drags = engine.FindObjectsOfType<forcePoint>(true);
+  for (const forcePoint* drag : drags)
+    if (!drag->mainCamera)
+      report.Add(drag->gameObject(), "forcePoint has no mainCamera, so no press can pick");
+  for (const RagdollPuppet* puppet : engine.FindObjectsOfType<RagdollPuppet>(true)) {
+    auto parts = DragParts(*puppet);
+    if (parts.empty()) {
+      report.Add(puppet->gameObject(), "no part the drag can pick (a collider tagged \"ragdoll\")");
+      continue;
+    }
+    const forcePoint* drag = FirstWithCamera(drags);
+    if (!drag || Reachable(drags, parts)) continue;
+    const Camera& cam = *drag->mainCamera;
+    Reach why = ReachFrom(cam, cam.transform().position(), *drag, parts[0]->transform().position());
+    report.Add(puppet->gameObject(), "the drag cannot reach this ragdoll from '" +
+                                         cam.gameObject().name + "': its part '" +
+                                         parts[0]->gameObject().name + "' " + Why(why, *drag) +
+                                         ", and no other part is in reach");
+  }
+}
+
+// Every LevelManager of the scene, in tree order; one that has already asked
+// to remove its object is still listed.
+void CollectManagers(const GameObject& go, std::vector<const LevelManager*>& out) {
+  for (const auto& c : go.components())
+    if (auto* m = dynamic_cast<const LevelManager*>(c.get())) out.push_back(m);
+  for (const Transform* child : go.transform().children())
+    CollectManagers(child->gameObject(), out);
+}
+
+// A second manager takes its whole object with it when the level starts.
+void CheckManagers(const std::vector<GameObject*>& roots, SceneReport& report) {
+  std::vector<const LevelManager*> managers;
+  for (const GameObject* root : roots) CollectManagers(*root, managers);
+  for (size_t i = 1; i < managers.size(); ++i)
+    report.Add(managers[i]->gameObject(),
+               "a second LevelManager (the first is on '" + PathOf(managers[0]->gameObject()) +
+                   "'), which removes its own object when the level starts");
+}
+
+void CheckLoadedScene(Engine& engine, const std::string& file, std::vector<std::string>& out) {
+  SceneReport report(file, out);
+  auto roots = engine.SceneRoots(engine.GetActiveScene().id);
+  CheckManagers(roots, report);
+  for (const GameObject* root : roots) CheckValues(*root, false, report);
+  CheckReach(engine, report);
 }
 
 }  // namespace
@@ -26,13 +248,17 @@ std::vector<std::string> CheckLevels(Engine& engine) {
   std::vector<std::string> problems;
   SceneFiles* files = SceneFiles::Of(engine);
   if (!files) return {"no scene files installed"};
+  std::set<std::string> checked;  // a stand-in's file is checked once, under its first scene
   for (const std::string& name : files->BuildList()) {
+    std::string file = files->ScenePath(name);
+    if (!checked.insert(file).second) continue;
     auto errors = files->CheckScene(engine, name);
     problems.insert(problems.end(), errors.begin(), errors.end());
     if (!errors.empty() || !name.starts_with("level")) continue;
     if (!engine.LoadSceneNow(name)) continue;  // its errors are listed above
     auto missing = MissingParts(engine, name);
     problems.insert(problems.end(), missing.begin(), missing.end());
+    CheckLoadedScene(engine, file, problems);
   }
   return problems;
 }

@@ -1,5 +1,7 @@
 // The level checker: every scene of the build list loads without an error,
-// and every level has a LevelManager and a ragdoll. One line per problem.
+// and every level has a LevelManager, a drag controller and a ragdoll the
+// drag can reach from its camera, with no physics object of zero or absurd
+// scale, position, size or mass. One line per problem.
 #pragma once
 
 #include <string>

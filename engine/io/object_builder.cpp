@@ -75,7 +75,7 @@ void ObjectBuilder::BuildScene(JsonView doc, Where file) {
   FileScope& scope = scopes_.emplace_back();
   scope.label = "this scene";
   scope.roots.reserve(objects.size());
-  for (size_t i = 0; i < objects.size(); ++i)
+  for (size_t i = 0; i < objects.size() && !tooMany_; ++i)
     if (GameObject* go = BuildObject(objects[i], d_.Index(listAt, i), nullptr, scope))
       scope.roots.push_back({go->name, go});
   scope.IndexRoots();
@@ -87,6 +87,7 @@ GameObject* ObjectBuilder::BuildPrefab(const std::string& name) {
 
 GameObject* ObjectBuilder::InstancePrefab(std::string_view nameView, Where site,
                                           Transform* parent) {
+  if (tooMany_) return nullptr;
   std::string name(nameView);
   if (!GoodPrefabName(name)) {
     d_.Error(site, "bad prefab name " + Quote(name) + " (a path under prefabs/, without .json)");
@@ -127,8 +128,10 @@ GameObject* ObjectBuilder::InstancePrefab(std::string_view nameView, Where site,
   scope.label = "prefab " + Quote(name);
   scope.prefab = true;
   prefabStack_.push_back(name);
+  instanceSites_.push_back(site);
   GameObject* go = BuildObject(root, d_.Key(at, "root"), parent, scope);
   prefabStack_.pop_back();
+  instanceSites_.pop_back();
   if (go) scope.roots.push_back({go->name, go});
   return go;
 }
@@ -149,7 +152,9 @@ GameObject* ObjectBuilder::BuildObject(JsonView obj, Where at, Transform* parent
     ReadName(n, d_.Key(at, "name"), name);
   else
     d_.Error(at, "missing \"name\" (every object needs one)");
-  GameObject& go = e_.CreateObject(std::move(name), parent);
+  GameObject* made = NewObject(std::move(name), parent, at);
+  if (!made) return nullptr;
+  GameObject& go = *made;
   ApplyFlags(go, obj, at);
   if (JsonView t = obj.find("transform"))
     ApplyTransform(go.transform(), t, d_.Key(at, "transform"));
@@ -166,7 +171,7 @@ GameObject* ObjectBuilder::BuildObject(JsonView obj, Where at, Transform* parent
     if (!kids.isList())
       d_.Error(listAt, "expected a list of objects, got " + kids.Describe());
     else
-      for (size_t i = 0; i < kids.size(); ++i)
+      for (size_t i = 0; i < kids.size() && !tooMany_; ++i)
         BuildObject(kids[i], d_.Index(listAt, i), &go.transform(), scope);
   }
   return &go;
@@ -189,8 +194,9 @@ GameObject* ObjectBuilder::BuildInstance(JsonView inst, Where at, Transform* par
     // A stand-in keeps references to the instance from piling up more errors.
     std::string_view fallback = prefab.isText() ? prefab.text() : "prefab";
     fallback = fallback.substr(fallback.rfind('/') + 1);
-    return &e_.CreateObject(renamed ? rename : std::string(fallback), parent);
+    return NewObject(renamed ? rename : std::string(fallback), parent, at);
   }
+  if (tooMany_) return root;  // half built: its overrides would only add noise
   std::string rootName = root->name;
   if (renamed) root->name = rename;
   if (JsonView a = inst.find("active")) {
@@ -275,6 +281,29 @@ void ObjectBuilder::ApplyOverride(GameObject& target, const std::string& targetN
       for (size_t i = 0; i < add.size(); ++i)
         AddComponentEntry(target, add[i], d_.Index(addAt, i), scope);
   }
+}
+
+GameObject* ObjectBuilder::NewObject(std::string name, Transform* parent, Where at) {
+  if (tooMany_) return nullptr;
+  if (objectsBuilt_ == kMaxObjectsPerBuild) {
+    ReportTooManyObjects(at);
+    return nullptr;
+  }
+  ++objectsBuilt_;
+  return &e_.CreateObject(std::move(name), parent);
+}
+
+// Named where the file itself starts the run-away prefab chain, since that is
+// what its author can change; the chain says how deep it had gone.
+void ObjectBuilder::ReportTooManyObjects(Where at) {
+  tooMany_ = true;
+  std::string what = "more than " + std::to_string(kMaxObjectsPerBuild) +
+                     " objects, the most one scene may have; building stopped";
+  if (prefabStack_.empty()) return d_.Error(at, what);
+  std::string chain;
+  for (auto& p : prefabStack_) chain += (chain.empty() ? "" : " -> ") + p;
+  Where site = instanceSites_.front() >= 0 ? instanceSites_.front() : at;
+  d_.Error(site, what + " in the prefab chain " + chain);
 }
 
 // ---------------------------------------------------------------- parts of an object
@@ -423,6 +452,7 @@ void ObjectBuilder::CheckKeys(JsonView map, Where at, const std::vector<std::str
 // ---------------------------------------------------------------- fields
 
 void ObjectBuilder::ApplyFields() {
+  if (tooMany_) return pending_.clear();  // the build is rejected whole
   ScopeResolver resolver(e_);
   for (const PendingFields& p : pending_) {
     resolver.SetScope(p.scope);

@@ -16,6 +16,10 @@
 
 namespace rf::io {
 
+// The most objects one build (a scene, or a prefab brought to life) may make;
+// the levels have about a hundred. A build that passes it stops at once.
+inline constexpr size_t kMaxObjectsPerBuild = 20000;
+
 class ObjectBuilder {
  public:
   ObjectBuilder(Engine& e, PrefabCache& prefabs, Diagnostics& d)
@@ -37,6 +41,8 @@ class ObjectBuilder {
     const FileScope* scope;  // where its references are looked up
   };
 
+  GameObject* NewObject(std::string name, Transform* parent, Where at);
+  void ReportTooManyObjects(Where at);
   GameObject* BuildObject(JsonView obj, Where at, Transform* parent, FileScope& scope);
   GameObject* BuildInstance(JsonView inst, Where at, Transform* parent, FileScope& scope);
   GameObject* InstancePrefab(std::string_view name, Where site, Transform* parent);
@@ -62,6 +68,9 @@ class ObjectBuilder {
   std::deque<FileScope> scopes_;  // stable addresses: pending fields point at them
   std::vector<PendingFields> pending_;
   std::vector<std::string> prefabStack_;  // the prefabs being built, outermost first
+  std::vector<Where> instanceSites_;      // where each of them is instanced
+  size_t objectsBuilt_ = 0;
+  bool tooMany_ = false;  // past kMaxObjectsPerBuild: nothing more is built
 };
 
 }  // namespace rf::io

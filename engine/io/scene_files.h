@@ -12,8 +12,9 @@
 //
 // Errors read "FILE: /json/pointer: what was expected", syntax errors
 // "FILE: line L, column C: ...". Build reports the first error and how many
-// more there are; CheckScene lists them all. Parsed prefabs are kept for the
-// life of this object.
+// more there are; CheckScene lists them all. A build that passes
+// io::kMaxObjectsPerBuild objects stops there and is rejected. Parsed prefabs
+// are kept for the life of this object.
 #pragma once
 
 #include <map>

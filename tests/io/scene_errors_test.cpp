@@ -1,6 +1,7 @@
 // Bad content files and every message each one gets from CheckScene.
 #include <gtest/gtest.h>
 
+#include "engine/io/object_builder.h"
 #include "tests/io/probes.h"
 
 using rf::iotest::SceneTest;
@@ -271,6 +272,65 @@ TEST(SceneErrors, ScenesOutsideTheBuildListAndMissingFiles) {
   EXPECT_EQ(
       t.files->CheckScene(t.engine, "../x"),
       std::vector<std::string>{"bad scene name '../x' (a file name under scenes/, without .json)"});
+}
+
+// Prefab pNN instances pNN+1 twice: 2^21 objects from 21 small files.
+void WriteDoublingChain(const rf::iotest::ContentDir& dir, int files) {
+  auto name = [](int i) { return std::string(i < 10 ? "p0" : "p") + std::to_string(i); };
+  for (int i = 0; i < files; ++i) {
+    std::string kids = i + 1 < files ? R"({"prefab": ")" + name(i + 1) + R"("})" : "";
+    if (!kids.empty()) kids += ", " + kids;
+    dir.Write("prefabs/" + name(i) + ".json",
+              R"({"root": {"name": "n", "children": [)" + kids + "]}}");
+  }
+}
+
+// {"objects": [{"prefab": "row"} x n]}, each row a root and 99 children.
+std::string RowsOfHundred(const rf::iotest::ContentDir& dir, size_t n) {
+  std::string kids, objects;
+  for (int i = 0; i < 99; ++i) kids += std::string(i ? ", " : "") + R"({"name": "k"})";
+  dir.Write("prefabs/row.json", R"({"root": {"name": "Row", "children": [)" + kids + "]}}");
+  for (size_t i = 0; i < n; ++i) objects += std::string(i ? ", " : "") + R"({"prefab": "row"})";
+  return R"({"objects": [)" + objects + "]}";
+}
+
+TEST(SceneErrors, ARunawayPrefabChainStopsAtTheObjectLimit) {
+  SceneTest t;
+  WriteDoublingChain(t.dir, 21);
+  std::string chain = "p00";
+  for (int i = 1; i < 21; ++i)
+    chain += std::string(i < 10 ? " -> p0" : " -> p") + std::to_string(i);
+  EXPECT_EQ(t.Check(R"({"objects": [{"name": "Level"}, {"prefab": "p00"}, {"prefab": "p00"}]})"),
+            std::vector<std::string>{F +
+                                     "/objects/1/prefab: more than 20000 objects, the most one "
+                                     "scene may have; building stopped in the prefab chain " +
+                                     chain});
+  EXPECT_EQ(t.engine.objectCount(), 0u);
+
+  auto clone = t.files->InstantiatePrefab(t.engine, "p00");
+  ASSERT_FALSE(clone.ok());
+  EXPECT_EQ(t.dir.Short(clone.error()),
+            "content/prefabs/p20.json: /root: more than 20000 objects, the most one scene may "
+            "have; building stopped in the prefab chain " +
+                chain);
+  EXPECT_EQ(t.engine.objectCount(), 0u);
+}
+
+TEST(SceneErrors, TheObjectLimitIsReachedNotPassed) {
+  static_assert(rf::io::kMaxObjectsPerBuild == 20000);
+  SceneTest t;
+  EXPECT_EQ(t.Check(RowsOfHundred(t.dir, 200)), std::vector<std::string>{});
+  EXPECT_EQ(t.Check(RowsOfHundred(t.dir, 201)),
+            std::vector<std::string>{F + "/objects/200/prefab: more than 20000 objects, the most "
+                                         "one scene may have; building stopped in the prefab "
+                                         "chain row"});
+  std::string flat = R"({"objects": [)";
+  for (size_t i = 0; i <= rf::io::kMaxObjectsPerBuild; ++i)
+    flat += std::string(i ? ", " : "") + R"({"name": "o"})";
+  EXPECT_EQ(t.Check(flat + "]}"),
+            std::vector<std::string>{
+                F + "/objects/20000: more than 20000 objects, the most one scene may have; "
+                    "building stopped"});
 }
 
 struct BadList {

@@ -1,0 +1,256 @@
+// `ragfling --check-levels` on copies of the game's own content, each with one
+// kind of damage a level author (or a hostile one) could do: every damage is
+// named with its file and place, and the run exits 1; the real content passes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/app/run_process.h"
+#include "tests/app/test_files.h"
+
+using namespace rf::testing;
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// The game's content folder, copied, with its files edited as JSON.
+struct ContentCopy {
+  TempDir dir;
+  std::string root = dir / "content";
+
+  ContentCopy() { fs::copy(RF_GAME_CONTENT_DIR, root, fs::copy_options::recursive); }
+  json Read(const std::string& file) const { return json::parse(std::ifstream(root + "/" + file)); }
+  void Write(const std::string& file, const json& doc) const {
+    fs::create_directories(fs::path(root + "/" + file).parent_path());
+    std::ofstream(root + "/" + file) << doc.dump(1);
+  }
+  // Edits one file in place.
+  void Edit(const std::string& file, const std::function<void(json&)>& change) const {
+    json doc = Read(file);
+    change(doc);
+    Write(file, doc);
+  }
+  ProcessResult Check() const {
+    return RunProcess(RF_RAGFLING,
+                      {"--check-levels", "--content", root, "--data-dir", dir / "data"},
+                      "env SDL_AUDIODRIVER=dummy");
+  }
+};
+
+const std::string kLevel = "scenes/level001.json";
+const std::string kRagdoll = "prefabs/ragdoll_old.json";
+
+size_t IndexOf(const json& objects, const std::string& name) {
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (objects[i].value("name", "") == name) return i;
+  throw std::runtime_error("no object " + name);
+}
+
+json& Named(json& objects, const std::string& name) { return objects[IndexOf(objects, name)]; }
+
+json& Component(json& object, const std::string& type) {
+  for (json& c : object["components"])
+    if (c["type"] == type) return c;
+  throw std::runtime_error("no component " + type);
+}
+
+json& Hips(json& prefab) { return prefab["root"]["children"][0]; }
+
+void EditLevel(const ContentCopy& c, const std::function<void(json& objects)>& change) {
+  c.Edit(kLevel, [&](json& doc) { change(doc["objects"]); });
+}
+
+// What level001 says about one object: "scenes/level001.json: object 'PATH': WHAT".
+std::string About(const std::string& path, const std::string& what) {
+  return kLevel + ": object '" + path + "': " + what;
+}
+
+std::string ChainFile(int i) {
+  return std::string(i < 10 ? "chain/p0" : "chain/p") + std::to_string(i);
+}
+
+// chain/pNN instances chain/pNN+1 twice: 2^21 objects from 21 small files.
+std::vector<std::string> AddDoublingChain(const ContentCopy& c) {
+  std::string chain;
+  for (int i = 0; i < 21; ++i) {
+    json kids = json::array();
+    if (i < 20) kids = {{{"prefab", ChainFile(i + 1)}}, {{"prefab", ChainFile(i + 1)}}};
+    c.Write("prefabs/" + ChainFile(i) + ".json", {{"root", {{"name", "n"}, {"children", kids}}}});
+    chain += (i ? " -> " : "") + ChainFile(i);
+  }
+  size_t at = 0;
+  EditLevel(c, [&](json& objects) {
+    at = objects.size();
+    objects.push_back({{"prefab", ChainFile(0)}});
+  });
+  return {kLevel + ": /objects/" + std::to_string(at) +
+          "/prefab: more than 20000 objects, the most one scene may have; building stopped in the "
+          "prefab chain " +
+          chain};
+}
+
+// Moves both ragdolls of level001's character.
+void MoveRagdolls(const ContentCopy& c, json position) {
+  EditLevel(c, [&](json& o) {
+    for (json& kid : Named(o, "Character")["children"])
+      if (kid.contains("prefab")) kid["transform"]["position"] = position;
+  });
+}
+
+std::string OutOfReach(const std::string& ragdoll, const std::string& why) {
+  return About("Character/" + ragdoll,
+               "the drag cannot reach this ragdoll from 'Main Camera': "
+               "its part 'mixamorig:Hips' " +
+                   why + ", and no other part is in reach");
+}
+
+struct Damage {
+  const char* what;
+  // Damages the copy; returns lines the check must print, from the content folder on.
+  std::function<std::vector<std::string>(const ContentCopy&)> apply;
+};
+
+const std::vector<Damage> kDamages = {
+    {"zero scale on the ground",
+     [](auto& c) {
+       EditLevel(c, [](json& o) { Named(o, "Ground")["transform"]["scale"] = {40, 0, 8}; });
+       return std::vector{
+           About("Ground", "scale (40, 0, 8) is zero or not finite on a physics object")};
+     }},
+    {"zero scale on the character",
+     [](auto& c) {
+       EditLevel(c, [](json& o) { Named(o, "Character")["transform"]["scale"] = {0, 0, 0}; });
+       return std::vector{
+           About("Character", "scale (0, 0, 0) is zero or not finite above physics objects")};
+     }},
+    {"zero scale on a ragdoll part",
+     [](auto& c) {
+       c.Edit(kRagdoll, [](json& p) { Hips(p)["children"][0]["transform"]["scale"] = {1, 0, 1}; });
+       return std::vector{About("Character/oldRagdoll/mixamorig:Hips/mixamorig:LeftUpLeg",
+                                "scale (1, 0, 1) is zero or not finite on a physics object")};
+     }},
+    {"a far position",
+     [](auto& c) {
+       EditLevel(c, [](json& o) { Named(o, "Crate")["transform"]["position"] = {1e30, 0.5, 0}; });
+       return std::vector{
+           About("Crate", "position (1e+30, 0.5, 0) is more than 10 km from the origin")};
+     }},
+    {"a huge box",
+     [](auto& c) {
+       EditLevel(c, [](json& o) {
+         Component(Named(o, "Platform"), "BoxCollider")["fields"]["size"] = {1e38, 1, 1};
+       });
+       return std::vector{About("Platform", "BoxCollider is 3e+38 m across, more than 10 km")};
+     }},
+    {"a huge ragdoll mass",
+     [](auto& c) {
+       c.Edit(kRagdoll, [](json& p) { Component(Hips(p), "Rigidbody")["fields"]["mass"] = 1e38; });
+       return std::vector{About("Character/oldRagdoll/mixamorig:Hips",
+                                "Rigidbody mass 1e+38 kg is more than 10^6 kg")};
+     }},
+    {"ragdolls behind the camera",
+     [](auto& c) {
+       MoveRagdolls(c, {-4, 5, -30});
+       return std::vector{OutOfReach("oldRagdoll", "is behind the camera"),
+                          OutOfReach("newRagdoll", "is behind the camera")};
+     }},
+    {"ragdolls in view but too deep to pull",
+     [](auto& c) {
+       MoveRagdolls(c, {-4, 5, 60});
+       return std::vector{OutOfReach("oldRagdoll",
+                                     "is 5 m or more from where a press pulls (10 m from "
+                                     "the camera)")};
+     }},
+    {"a drag controller without a camera",
+     [](auto& c) {
+       EditLevel(c, [](json& o) {
+         Component(Named(o, "Character")["children"][0], "forcePoint")["fields"].erase(
+             "mainCamera");
+       });
+       return std::vector{
+           About("Character/Controls", "forcePoint has no mainCamera, so no press can pick")};
+     }},
+    {"a missing reference",
+     [](auto& c) {
+       size_t at = 0;
+       EditLevel(c, [&](json& o) {
+         at = IndexOf(o, "Character");
+         Component(o[at]["children"][0], "forcePoint")["fields"]["mainCamera"] = {
+             {"ref", "Main Camra"}, {"component", "Camera"}};
+       });
+       return std::vector{kLevel + ": /objects/" + std::to_string(at) +
+                          "/children/0/components/0/fields/mainCamera: cannot find 'Main Camra' "
+                          "in this scene: no top-level object 'Main Camra'"};
+     }},
+    {"an unknown component",
+     [](auto& c) {
+       std::string at;
+       EditLevel(c, [&](json& o) {
+         json& comps = Named(o, "Crate")["components"];
+         at = "/objects/" + std::to_string(IndexOf(o, "Crate")) + "/components/" +
+              std::to_string(comps.size());
+         comps.push_back({{"type", "RigidBody"}});
+       });
+       return std::vector{kLevel + ": " + at +
+                          "/type: unknown component type 'RigidBody' (did you mean 'Rigidbody'?)"};
+     }},
+    {"a prefab chain that doubles 21 times", [](auto& c) { return AddDoublingChain(c); }},
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+}  // namespace
+
+TEST(LevelCheck, TheGamesContentPasses) {
+  ContentCopy copy;
+  ProcessResult r = copy.Check();
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output, "0 problems\n");
+}
+
+TEST(LevelCheck, EveryDamageIsNamedWithItsFileAndPlace) {
+  for (const Damage& d : kDamages) {
+    SCOPED_TRACE(d.what);
+    ContentCopy copy;
+    std::vector<std::string> expected = d.apply(copy);
+    ProcessResult r = copy.Check();
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    auto lines = Lines(r.output);
+    ASSERT_FALSE(lines.empty());
+    size_t problems = lines.size() - 1;
+    EXPECT_EQ(lines.back(), std::to_string(problems) + (problems == 1 ? " problem" : " problems"))
+        << "one line per problem, then the count";
+    for (const std::string& want : expected)
+      EXPECT_NE(std::find(lines.begin(), lines.end(), copy.root + "/" + want), lines.end())
+          << "missing: " << want << "\n"
+          << r.output;
+  }
+}
+
+// The second manager removes its object while the level loads; the next load
+// must not read it after it is freed.
+TEST(LevelCheck, ASecondLevelManagerIsNamedAndTheNextLoadIsSafe) {
+  ContentCopy copy;
+  EditLevel(copy, [](json& o) {
+    o.push_back({{"name", "Level2"},
+                 {"components", {{{"type", "LevelManager"}, {"fields", json::object()}}}}});
+  });
+  ProcessResult r = copy.Check();
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(r.output, copy.root + "/" +
+                          About("Level2",
+                                "a second LevelManager (the first is on 'Level'), which removes "
+                                "its own object when the level starts") +
+                          "\n1 problem\n");
+}
