@@ -87,14 +87,22 @@ void GameManager::OnDestroy() {
 }
 
 // A level scene that loaded without its controller cannot be played: say so.
+// Any other scene opened at start plays without the loading overlay.
 void GameManager::Update() {
   // Escape is the desktop's way to the settings window.
   if (settingsWindow && Input::GetKeyDown(KeyCode::Escape))
     settingsWindow->SetActive(!settingsWindow->activeSelf());
   Scene active = SceneManager::GetActiveScene();
-  if (active.id.handle == checkedSceneHandle_ || !active.name.starts_with(utils::scenePrefix))
-    return;
+  if (active.id.handle == checkedSceneHandle_) return;
   checkedSceneHandle_ = active.id.handle;
+  if (!active.name.starts_with(utils::scenePrefix)) {
+    // A scene outside the cycle (the sandbox) has no LevelManager to lift the
+    // overlay, and no level number: its own title stands alone.
+    if (startScene.empty() || active.name != startScene) return;
+    if (loadingPanel) loadingPanel->SetActive(false);
+    if (LevelText) LevelText->text.clear();
+    return;
+  }
   if (!LevelManager::instance) {
     Debug::LogError("level " + active.name + " has no LevelManager");
     ShowLoadError("Level " + active.name + " has no LevelManager.");

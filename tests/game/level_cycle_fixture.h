@@ -25,6 +25,10 @@ struct CodeLevels : SceneSource {
   Status Build(Engine& e, const std::string& name) override {
     if (name == "boot") return {};
     if (name == broken) return Error{name + ".json: /objects/0: broken on purpose"};
+    if (!name.starts_with("level")) {  // a scene outside the cycle, such as the sandbox
+      e.CreateObject("Main Camera").tag = "MainCamera";
+      return {};
+    }
     auto& root = e.CreateObject("Level");
     root.AddComponent<LevelManager>();
     auto& sw = root.AddComponent<ragdollSwitcherAB>();
@@ -45,7 +49,9 @@ class LevelCycle : public ::testing::Test {
   GameObject* levelScreen = nullptr;
   GameObject* rateUsPanel = nullptr;
   GameObject* loadErrorPanel = nullptr;
+  GameObject* loadingPanel = nullptr;
   CodeLevels* source = nullptr;
+  std::string startScene;  // what the launcher asks for; empty for the stored level
 
   void SetUp() override {
     e.logListeners.push_back([this](LogLevel, const std::string& m) { logs.push_back(m); });
@@ -72,6 +78,9 @@ class LevelCycle : public ::testing::Test {
     loadErrorPanel = &e.CreateObject("loadErrorPanel", &go.transform());
     loadErrorPanel->SetActive(false);
     gm->loadErrorPanel = loadErrorPanel;
+    loadingPanel = &e.CreateObject("loadingPanel", &go.transform());
+    gm->loadingPanel = loadingPanel;
+    gm->startScene = startScene;
     auto& confetti = e.CreateObject("winParticles", &go.transform());
     confetti.SetActive(false);
     gm->winParticles = &confetti;

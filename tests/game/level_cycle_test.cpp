@@ -16,6 +16,16 @@ TEST_F(LevelCycle, FirstLaunchOnAnEmptyStore) {
   EXPECT_EQ(Count("Current Level=0"), 1);
   EXPECT_TRUE(e.FindPath("Level/oldRagdoll")->activeSelf());
   EXPECT_FALSE(e.FindPath("Level/newRagdoll")->activeSelf());
+  EXPECT_FALSE(loadingPanel->activeSelf()) << "the level's LevelManager lifts the overlay";
+}
+
+TEST_F(LevelCycle, AStartSceneOutsideTheCycleIsNotCoveredByTheLoadingOverlay) {
+  startScene = "sandbox";
+  Boot();
+  EXPECT_EQ(e.GetActiveScene().name, "sandbox");
+  EXPECT_FALSE(loadingPanel->activeSelf()) << "nothing in the sandbox would ever lift it";
+  EXPECT_EQ(Caption(), "") << "no level number over the scene's own title";
+  EXPECT_FALSE(PlayerPrefs::HasKey("CurrentLevel"));
 }
 
 TEST_F(LevelCycle, TheRoadFromAWinToTheNextLevel) {
