@@ -14,6 +14,27 @@ bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
+
+// Only the drivers the environment names: when none of them answers, SDL would
+// fall through to its off-screen driver and run on with no window at all.
+void PickVideoDrivers() {
+  if (EnvSet("SDL_VIDEODRIVER")) return;  // asked for by name
+  std::string drivers;
+  if (EnvSet("DISPLAY")) drivers = "x11";
+  if (EnvSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+// The variables that chose where the window goes, as "DISPLAY=:0".
+std::string DisplayNames() {
+  std::string names;
+  for (const char* var : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (!EnvSet(var)) continue;
+    names += (names.empty() ? "" : ", ") + std::string(var) + "=" + std::getenv(var);
+    if (names.starts_with("SDL_VIDEODRIVER")) break;  // the driver asked for is what failed
+  }
+  return names;
+}
 }  // namespace
 
 bool DisplayAvailable() {
@@ -99,8 +120,10 @@ Result<std::unique_ptr<Window>> OpenWindow(const WindowOptions& o) {
     return w;
   }
   if (!DisplayAvailable()) return Error{NoDisplayMessage()};
+  PickVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    return Error{std::string("cannot start SDL video: ") + SDL_GetError()};
+    return Error{"cannot open a window on " + DisplayNames() + " (" + SDL_GetError() +
+                 "); check that the display is running, or run with --headless"};
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -62,5 +62,15 @@ TEST(Display, NoDisplayIsAClearErrorAndHeadlessStillOpens) {
   EXPECT_FALSE(OpenWindow({.width = 0, .headless = true}));
 }
 
+// A display that does not answer is an error naming it, not a run with no
+// window (SDL would fall through to its off-screen driver).
+TEST(Display, ADisplayThatDoesNotAnswerIsAnErrorNamingIt) {
+  DisplayEnv env(std::map<std::string, std::string>{{"DISPLAY", ":4097"}});
+  auto w = OpenWindow({.width = 160, .height = 90, .vsync = false});
+  ASSERT_FALSE(w) << "opened on the video driver " << (*w)->videoDriver();
+  EXPECT_NE(w.error().find("DISPLAY=:4097"), std::string::npos) << w.error();
+  EXPECT_NE(w.error().find("--headless"), std::string::npos) << w.error();
+}
+
 }  // namespace
 }  // namespace rf
