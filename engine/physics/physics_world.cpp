@@ -8,6 +8,7 @@
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/constant_force.h"
 #include "engine/physics/force_math.h"
+#include "engine/physics/swept_world.h"
 #include "engine/physics/world_internal.h"
 
 namespace rf {
@@ -87,8 +88,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                    solver.get(), config.get());
+  world = std::make_unique<SweptWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                       config.get(), *this);
   filter = std::make_unique<OverlapFilter>(*this);
   world->getPairCache()->setOverlapFilterCallback(filter.get());
   world->setForceUpdateAllAabbs(false);

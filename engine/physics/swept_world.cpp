@@ -1,0 +1,131 @@
+#include "engine/physics/swept_world.h"
+
+#include "engine/physics/world_internal.h"
+
+namespace rf::detail {
+
+namespace {
+
+// Static and kinematic solids only: a moving body is swept against the world's
+// fixed geometry. Another dynamic body would be taken as standing still for the
+// step, so two limbs moving side by side would stop each other dead.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(btRigidBody& me, const btVector3& from, const btVector3& to,
+                const PhysicsWorld::Impl& impl, btOverlappingPairCache& pairs,
+                btDispatcher& dispatcher, btScalar dt)
+      : ClosestConvexResultCallback(from, to),
+        me(me),
+        impl(impl),
+        pairs(pairs),
+        dispatcher(dispatcher),
+        dt(dt),
+        meCollider(ColliderOf(&me, -1)) {
+    m_collisionFilterGroup = me.getBroadphaseProxy()->m_collisionFilterGroup;
+    m_collisionFilterMask = me.getBroadphaseProxy()->m_collisionFilterMask;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (other == &me || !other->isStaticOrKinematicObject()) return false;
+    if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+    if (!pairs.needsBroadphaseCollision(proxy, me.getBroadphaseProxy())) return false;
+    // Joined bodies whose joint turns their collision off are skipped here.
+    return dispatcher.needsCollision(&me, other) && dispatcher.needsResponse(&me, other);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    const btCollisionObject* other = r.m_hitCollisionObject;
+    if (!other->hasContactResponse()) return 1;
+    // Touching or overlapping when the step began: the solver already holds that
+    // contact, and a sweep would stop the body there for good.
+    if (r.m_hitFraction <= 0) return 1;
+    int child = other->getCollisionShape()->isCompound() && r.m_localShapeInfo
+                    ? r.m_localShapeInfo->m_triangleIndex
+                    : -1;
+    ColliderSlot* hit = ColliderOf(other, child);
+    if (meCollider && hit && impl.Ignored(*meCollider->collider, *hit->collider)) return 1;
+    // Only motion towards the surface, relative to a kinematic mover, counts.
+    btVector3 motion = m_convexToWorld - m_convexFromWorld;
+    if (const btRigidBody* mover = btRigidBody::upcast(other))
+      motion -= mover->getLinearVelocity() * dt;
+    btVector3 normal = normalInWorld ? r.m_hitNormalLocal
+                                     : other->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (normal.dot(motion) >= -allowedPenetration) return 1;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+  }
+
+  btRigidBody& me;
+  const PhysicsWorld::Impl& impl;
+  btOverlappingPairCache& pairs;
+  btDispatcher& dispatcher;
+  btScalar dt;
+  ColliderSlot* meCollider;
+  btScalar allowedPenetration = 0;
+};
+
+}  // namespace
+
+bool SweptWorld::NeedsSweep(btRigidBody& body, btScalar dt, btTransform& to) const {
+  if (!body.isActive() || body.isStaticOrKinematicObject()) return false;
+  body.predictIntegratedTransform(dt, to);
+  btScalar threshold = body.getCcdSquareMotionThreshold();
+  return getDispatchInfo().m_useContinuous && threshold > 0 &&
+         (to.getOrigin() - body.getWorldTransform().getOrigin()).length2() > threshold &&
+         body.getCollisionShape()->isConvex();
+}
+
+SweptWorld::Hit SweptWorld::Sweep(btRigidBody& body, const btTransform& to, btScalar dt) {
+  const btTransform& from = body.getWorldTransform();
+  SweepCallback cb(body, from.getOrigin(), to.getOrigin(), impl_, *getPairCache(), *m_dispatcher1,
+                   dt);
+  cb.allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
+  btSphereShape sphere(body.getCcdSweptSphereRadius());
+  btTransform end(from.getBasis(), to.getOrigin());
+  convexSweepTest(&sphere, from, end, cb);
+  if (!cb.hasHit() || cb.m_closestHitFraction >= 1) return {};
+  return {cb.m_hitCollisionObject, cb.m_closestHitFraction, cb.m_hitNormalWorld};
+}
+
+void SweptWorld::createPredictiveContacts(btScalar dt) {
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody& body = *m_nonStaticRigidBodies[i];
+    body.setHitFraction(1);
+    btTransform to;
+    if (!NeedsSweep(body, dt, to)) continue;
+    Hit hit = Sweep(body, to, dt);
+    if (!hit.object) continue;
+    const btTransform& from = body.getWorldTransform();
+    btVector3 travel = (to.getOrigin() - from.getOrigin()) * hit.fraction;
+    btPersistentManifold* manifold = m_dispatcher1->getNewManifold(&body, hit.object);
+    m_predictiveManifolds.push_back(manifold);
+    btVector3 onB = from.getOrigin() + travel;
+    btManifoldPoint point(btVector3(0, 0, 0), hit.object->getWorldTransform().inverse() * onB,
+                          hit.normal, travel.dot(-hit.normal));
+    btManifoldPoint& added = manifold->getContactPoint(manifold->addManifoldPoint(point, true));
+    added.m_combinedRestitution = 0;
+    added.m_combinedFriction = gCalculateCombinedFrictionCallback(&body, hit.object);
+    added.m_positionWorldOnA = from.getOrigin();
+    added.m_positionWorldOnB = onB;
+  }
+}
+
+void SweptWorld::integrateTransforms(btScalar dt) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody& body = *m_nonStaticRigidBodies[i];
+    body.setHitFraction(1);
+    if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
+    btTransform to;
+    if (NeedsSweep(body, dt, to)) {
+      Hit hit = Sweep(body, to, dt);
+      if (hit.object) {
+        // Stop at the surface; the contact made there this step turns the body.
+        body.predictIntegratedTransform(dt * hit.fraction, to);
+        body.setHitFraction(0);
+      }
+    }
+    body.proceedToTransform(to);
+  }
+}
+
+}  // namespace rf::detail
