@@ -12,12 +12,13 @@ namespace {
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   SweepCallback(btRigidBody& me, const btVector3& from, const btVector3& to,
                 const PhysicsWorld::Impl& impl, btOverlappingPairCache& pairs,
-                btDispatcher& dispatcher, btScalar dt)
+                btDispatcher& dispatcher, btScalar radius, btScalar dt)
       : ClosestConvexResultCallback(from, to),
         me(me),
         impl(impl),
         pairs(pairs),
         dispatcher(dispatcher),
+        radius(radius),
         dt(dt),
         meCollider(ColliderOf(&me, -1)) {
     m_collisionFilterGroup = me.getBroadphaseProxy()->m_collisionFilterGroup;
@@ -36,9 +37,6 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     const btCollisionObject* other = r.m_hitCollisionObject;
     if (!other->hasContactResponse()) return 1;
-    // Touching or overlapping when the step began: the solver already holds that
-    // contact, and a sweep would stop the body there for good.
-    if (r.m_hitFraction <= 0) return 1;
     int child = other->getCollisionShape()->isCompound() && r.m_localShapeInfo
                     ? r.m_localShapeInfo->m_triangleIndex
                     : -1;
@@ -50,6 +48,11 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
       motion -= mover->getLinearVelocity() * dt;
     btVector3 normal = normalInWorld ? r.m_hitNormalLocal
                                      : other->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    // The sphere sits inside the body, so when it starts the step inside the solid
+    // the body already overlaps it and the solver holds that contact; a sweep
+    // would stop the body there, step after step.
+    if (r.m_hitFraction <= 0 && (m_convexFromWorld - r.m_hitPointLocal).dot(normal) < radius)
+      return 1;
     if (normal.dot(motion) >= -allowedPenetration) return 1;
     return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
   }
@@ -58,6 +61,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   const PhysicsWorld::Impl& impl;
   btOverlappingPairCache& pairs;
   btDispatcher& dispatcher;
+  btScalar radius;  // of the swept sphere
   btScalar dt;
   ColliderSlot* meCollider;
   btScalar allowedPenetration = 0;
@@ -77,7 +81,7 @@ bool SweptWorld::NeedsSweep(btRigidBody& body, btScalar dt, btTransform& to) con
 SweptWorld::Hit SweptWorld::Sweep(btRigidBody& body, const btTransform& to, btScalar dt) {
   const btTransform& from = body.getWorldTransform();
   SweepCallback cb(body, from.getOrigin(), to.getOrigin(), impl_, *getPairCache(), *m_dispatcher1,
-                   dt);
+                   body.getCcdSweptSphereRadius(), dt);
   cb.allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
   btSphereShape sphere(body.getCcdSweptSphereRadius());
   btTransform end(from.getBasis(), to.getOrigin());
