@@ -26,7 +26,11 @@ double Now() { return engine().time().time; }
 }  // namespace
 
 AutoplayBot::AutoplayBot(Engine& engine, InputSystem& input, int levels, Report report)
-    : engine_(engine), input_(input), levels_(levels), report_(std::move(report)) {
+    : engine_(engine),
+      input_(input),
+      levels_(levels),
+      report_(std::move(report)),
+      startUpHandle_(engine.GetActiveScene().id.handle) {
   // The start-up scene asks for the first level; the wait counts from the run's start.
   WaitFromNow();
 }
@@ -94,10 +98,11 @@ bool AutoplayBot::WhileWaiting(const Scene& active, bool newScene) {
 }
 
 void AutoplayBot::SkipUnstarted(const Scene& active, bool newScene) {
-  // A scene that loaded is named; one that did not is the level the game asked for.
+  // A scene that loaded is named; one that did not is the level the game asked
+  // for, also when the start-up scene is still the one showing.
   GameManager* gm = GameManager::Instance();
-  std::string name =
-      newScene || !gm ? active.name : GameManager::LevelSceneName(gm->currentLevel());
+  bool loaded = newScene && active.id.handle != startUpHandle_;
+  std::string name = loaded || !gm ? active.name : GameManager::LevelSceneName(gm->currentLevel());
   sceneHandle_ = active.id.handle;  // an unplayable scene is not waited on again
   report_({name, false, false, Now() - waitStart_});
   ++done_;

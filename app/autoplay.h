@@ -58,6 +58,7 @@ class AutoplayBot {
   Report report_;
   std::string scene_;
   int sceneHandle_ = -1;
+  int startUpHandle_ = -1;  // the scene that was active when the bot began
   double levelStart_ = 0;
   double phaseEnd_ = 0;
   double waitStart_ = 0, waitUntil_ = 0;  // for the next level to start

@@ -139,6 +139,22 @@ TEST(RagflingAutoplay, ALevelThatNeverStartsIsSkippedAndTheRunFails) {
   EXPECT_NE(r.output.find("autoplay: 2 of 3 levels won"), std::string::npos) << r.output;
 }
 
+// The first level asked for fails while the start-up scene still shows: the
+// line names that level, not the start-up scene.
+TEST(RagflingAutoplay, AFirstLevelThatNeverStartsIsNamed) {
+  BrokenLevelContent game;
+  fs::create_directories(game.data());
+  std::ofstream(game.data() + "/prefs.json")
+      << R"({"format": 1, "values": {"CurrentLevel": {"int": 1}}})";
+  ProcessResult r =
+      Ragfling(game.content(), game.data(), {"--headless", "--autoplay", "--levels", "2"});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("level002: did not start within 10 s, skipped"), std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("boot:"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("level003: won in"), std::string::npos) << r.output;
+}
+
 TEST(RagflingAutoplay, WithNothingToSkipWithTheBotStops) {
   TempDir dir;
   ProcessResult r =
