@@ -167,6 +167,17 @@ const std::vector<Damage> kDamages = {
                                      "is 5 m or more from where a press pulls (10 m from "
                                      "the camera)")};
      }},
+    {"ragdolls under the out-of-world net",
+     [](auto& c) {
+       MoveRagdolls(c, {-4, -30, 0});
+       // The floor's top is at 0 and the net 10 m under it; the rigs' hips differ.
+       auto under = [](const std::string& ragdoll, const std::string& hips) {
+         return About("Character/" + ragdoll, "its hips start at a height of " + hips +
+                                                  " m, under the out-of-world net at -10 m, so "
+                                                  "the level reloads before it can be played");
+       };
+       return std::vector{under("oldRagdoll", "-29"), under("newRagdoll", "-29.18")};
+     }},
     {"a drag controller without a camera",
      [](auto& c) {
        EditLevel(c, [](json& o) {
