@@ -101,6 +101,19 @@ TEST(RagflingCommandLine, BadValuesGiveOneLineAndExitCode2) {
   }
 }
 
+// Every line of the trace fails to reach a full disk: the run says so and fails.
+TEST(RagflingCommandLine, ATraceThatCannotBeWrittenFailsTheRun) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  TempDir dir;
+  ProcessResult r = RunProcess(
+      RF_RAGFLING, {"--headless", "--frames", "5", "--content", kScenarios + "/plain/content",
+                    "--data-dir", dir / "data", "--trace", "/dev/full"});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(r.output,
+            "ragfling: cannot write trace file /dev/full: No space left on device; the trace "
+            "stops there\n");
+}
+
 TEST(RagflingCommandLine, AWindowWithoutADisplayIsABadRequest) {
   TempDir dir;
   ProcessResult r = RunProcess(RF_RAGFLING, {"--frames", "1", "--data-dir", dir / "data"},
