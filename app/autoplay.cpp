@@ -49,6 +49,14 @@ bool AutoplayBot::BeforeFrame() {
   Scene active = engine_.GetActiveScene();
   bool newScene = active.id.handle != sceneHandle_;
   if (phase_ == Phase::WaitForLevel) return WhileWaiting(active, newScene);
+  if (newScene && phase_ != Phase::Won && active.name == scene_) {
+    // The level reloaded (Retry, the out-of-world net): the same level plays
+    // on, and its 60 s run on.
+    input_.Release();
+    sceneHandle_ = active.id.handle;
+    Enter(Phase::Settle, 2.5);
+    return true;
+  }
   if (newScene) {  // the win road (or the player) moved on
     Finish(phase_ == Phase::Won);
     WaitFromNow();
