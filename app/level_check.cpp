@@ -269,11 +269,13 @@ std::vector<std::string> CheckLevels(Engine& engine) {
   SceneFiles* files = SceneFiles::Of(engine);
   if (!files) return {"no scene files installed"};
   std::set<std::string> checked;  // a stand-in's file is checked once, under its first scene
+  std::set<std::string> listed;   // a prefab's own error, met through many scenes, is listed once
   for (const std::string& name : files->BuildList()) {
     std::string file = files->ScenePath(name);
     if (!checked.insert(file).second) continue;
     auto errors = files->CheckScene(engine, name);
-    problems.insert(problems.end(), errors.begin(), errors.end());
+    for (const std::string& e : errors)
+      if (listed.insert(e).second) problems.push_back(e);
     if (!errors.empty() || !name.starts_with("level")) continue;
     if (!engine.LoadSceneNow(name)) continue;  // its errors are listed above
     auto missing = MissingParts(engine, name);

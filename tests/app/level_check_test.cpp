@@ -249,6 +249,17 @@ TEST(LevelCheck, EveryDamageIsNamedWithItsFileAndPlace) {
   }
 }
 
+// Every level instances the ragdoll prefab: its fault is one problem, listed once.
+TEST(LevelCheck, AFaultInASharedPrefabIsListedOnce) {
+  ContentCopy copy;
+  copy.Edit(kRagdoll, [](json& p) { Component(Hips(p), "Rigidbody")["fields"]["mass"] = -5; });
+  ProcessResult r = copy.Check();
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(r.output, copy.root + "/" + kRagdoll +
+                          ": /root/children/0/components/1/fields/mass: mass must be more than 0 "
+                          "(kg), got -5.000000\n1 problem\n");
+}
+
 // The second manager removes its object while the level loads; the next load
 // must not read it after it is freed.
 TEST(LevelCheck, ASecondLevelManagerIsNamedAndTheNextLoadIsSafe) {
