@@ -62,6 +62,7 @@ TEST(RagflingCommandLine, BadValuesGiveOneLineAndExitCode2) {
       {{"--frames", "ten"}, "--frames: expected a whole number"},
       {{"--seconds", "0"}, "--seconds: expected a number above 0, got 0"},
       {{"--seconds", "inf"}, "--seconds: must be finite"},
+      {{"--seconds", "1e309"}, "--seconds: 1e309 is too large or too small to be a number"},
       {{"--seed", "x"}, "--seed: expected a whole number"},
       {{"--sdk", "novalue"}, "--sdk: expected KEY=VALUE, got 'novalue'"},
       {{"--frames", "1", "--seconds", "1"}, "--frames excludes --seconds"},
