@@ -110,6 +110,14 @@ int RunScenario(Engine& engine, Display& display, const Scenario& sc, const std:
   return 0;
 }
 
+// A trace that stopped short fails a run that would otherwise pass.
+int CheckTrace(Engine& engine, int code) {
+  const std::string& error = engine.trace().error();
+  if (error.empty()) return code;
+  std::fprintf(stderr, "ragfling: %s; the trace stops there\n", error.c_str());
+  return code == 0 ? 1 : code;
+}
+
 int RunLevelCheck(Engine& engine) {
   auto problems = CheckLevels(engine);
   for (auto& p : problems) std::printf("%s\n", p.c_str());
@@ -220,23 +228,24 @@ int RunApp(const LaunchOptions& o) {
   if (!engine.LoadSceneNow(*start)) return 1;  // the engine has logged why
 
   if (displayOptions.window && !displayOptions.hidden) ShowLogNotices(engine);
-  if (o.checkLevels) return RunLevelCheck(engine);
+  if (o.checkLevels) return CheckTrace(engine, RunLevelCheck(engine));
   if (!HandOverStartScene(engine, plan)) return 1;  // the engine has logged why
   if (scenario) {
     auto cap = o.scenarioPath.empty() ? std::nullopt : FrameCap(o, fps);
-    return RunScenario(engine, *display, *scenario, scenarioLabel, plan.tracePath, fps, cap);
+    return CheckTrace(
+        engine, RunScenario(engine, *display, *scenario, scenarioLabel, plan.tracePath, fps, cap));
   }
-  if (o.autoplay) return RunAutoplay(engine, *display, o, fps);
+  if (o.autoplay) return CheckTrace(engine, RunAutoplay(engine, *display, o, fps));
   if (display->windowed()) {
     RunWindowed(engine, *display, {o.fps.value_or(kDefaultFps), o.frames, o.seconds, nullptr});
-    return 0;
+    return CheckTrace(engine, 0);
   }
   uint64_t frames = HeadlessFrames(o, fps);
   RunHeadless(engine, {fps, frames, o.progress});
   if (!o.frames && !o.seconds && !engine.quitRequested())
     std::fprintf(stderr, "ragfling: stopped after %g game seconds (pass --frames or --seconds)\n",
                  kHeadlessCapSeconds);
-  return 0;
+  return CheckTrace(engine, 0);
 }
 
 }  // namespace rf::app

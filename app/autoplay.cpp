@@ -26,7 +26,11 @@ double Now() { return engine().time().time; }
 }  // namespace
 
 AutoplayBot::AutoplayBot(Engine& engine, InputSystem& input, int levels, Report report)
-    : engine_(engine), input_(input), levels_(levels), report_(std::move(report)) {
+    : engine_(engine),
+      input_(input),
+      levels_(levels),
+      report_(std::move(report)),
+      startUpHandle_(engine.GetActiveScene().id.handle) {
   // The start-up scene asks for the first level; the wait counts from the run's start.
   WaitFromNow();
 }
@@ -45,6 +49,14 @@ bool AutoplayBot::BeforeFrame() {
   Scene active = engine_.GetActiveScene();
   bool newScene = active.id.handle != sceneHandle_;
   if (phase_ == Phase::WaitForLevel) return WhileWaiting(active, newScene);
+  if (newScene && phase_ != Phase::Won && active.name == scene_) {
+    // The level reloaded (Retry, the out-of-world net): the same level plays
+    // on, and its 60 s run on.
+    input_.Release();
+    sceneHandle_ = active.id.handle;
+    Enter(Phase::Settle, 2.5);
+    return true;
+  }
   if (newScene) {  // the win road (or the player) moved on
     Finish(phase_ == Phase::Won);
     WaitFromNow();
@@ -94,10 +106,11 @@ bool AutoplayBot::WhileWaiting(const Scene& active, bool newScene) {
 }
 
 void AutoplayBot::SkipUnstarted(const Scene& active, bool newScene) {
-  // A scene that loaded is named; one that did not is the level the game asked for.
+  // A scene that loaded is named; one that did not is the level the game asked
+  // for, also when the start-up scene is still the one showing.
   GameManager* gm = GameManager::Instance();
-  std::string name =
-      newScene || !gm ? active.name : GameManager::LevelSceneName(gm->currentLevel());
+  bool loaded = newScene && active.id.handle != startUpHandle_;
+  std::string name = loaded || !gm ? active.name : GameManager::LevelSceneName(gm->currentLevel());
   sceneHandle_ = active.id.handle;  // an unplayable scene is not waited on again
   report_({name, false, false, Now() - waitStart_});
   ++done_;

@@ -1,7 +1,7 @@
 // The autoplay bot: plays level after level with the pointer only, as a
 // player would (press on the ragdoll, swing it up, slam it down, release),
 // and reports one line per level. A level not won within 60 s of game time
-// is skipped as a debug skip would, and its line says so; so is a level that
+// (reloads included) is skipped as a debug skip would, and its line says so; so is a level that
 // has not started 10 s after it was asked for (it failed to load, or it has
 // no LevelManager). When nothing can skip (no GameManager), the bot stops.
 #pragma once
@@ -58,6 +58,7 @@ class AutoplayBot {
   Report report_;
   std::string scene_;
   int sceneHandle_ = -1;
+  int startUpHandle_ = -1;  // the scene that was active when the bot began
   double levelStart_ = 0;
   double phaseEnd_ = 0;
   double waitStart_ = 0, waitUntil_ = 0;  // for the next level to start

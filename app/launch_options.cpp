@@ -74,9 +74,17 @@ std::optional<double> ParseNumber(const std::string& v) {
   return d;
 }
 
+// A number written out whole that a double cannot hold, such as 1e309.
+bool PastDoubleRange(const std::string& v) {
+  double d = 0;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+  return ec == std::errc::result_out_of_range && end == v.data() + v.size();
+}
+
 const CLI::Validator kPositiveSeconds = Check([](const std::string& v) -> std::string {
   auto d = ParseNumber(v);
   if (d && !std::isfinite(*d)) return "must be finite";
+  if (!d && PastDoubleRange(v)) return v + " is too large or too small to be a number of seconds";
   if (!d || *d <= 0) return "expected a number above 0, got " + v;
   return "";
 });

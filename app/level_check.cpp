@@ -15,6 +15,7 @@
 #include "game/camera/camera_follow.h"
 #include "game/camera/camera_math.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/out_of_world_guard.h"
 #include "game/ragdoll/force_point.h"
 #include "game/ragdoll/ragdoll_ref.h"
 
@@ -25,6 +26,7 @@ namespace {
 constexpr float kFarthest = 10000;   // metres from the origin, and across a collider
 constexpr float kHeaviest = 1e6f;    // kg
 constexpr float kNoPickBand = 0.1f;  // the drag never picks in the bottom tenth of the screen
+constexpr const char* kHipsName = "mixamorig:Hips";  // the part the out-of-world net watches
 
 std::string Vec(Vector3 v) { return fmt::format("({:g}, {:g}, {:g})", v.x, v.y, v.z); }
 
@@ -215,6 +217,23 @@ void CheckReach(Engine& engine, SceneReport& report) {
   }
 }
 
+// A ragdoll that starts under the out-of-world net is reloaded before anyone
+// can play it, over and over.
+void CheckNet(Engine& engine, SceneReport& report) {
+  auto guards = engine.FindObjectsOfType<OutOfWorldGuard>(true);
+  std::optional<float> net = guards.empty() ? std::nullopt : guards[0]->NetHeight();
+  if (!net) return;
+  for (const RagdollPuppet* puppet : engine.FindObjectsOfType<RagdollPuppet>(true))
+    for (const Rigidbody* body : puppet->gameObject().GetComponentsInChildren<Rigidbody>(true)) {
+      float y = body->transform().position().y;
+      if (body->gameObject().name != kHipsName || !(y < *net)) continue;
+      report.Add(puppet->gameObject(),
+                 fmt::format("its hips start at a height of {:g} m, under the out-of-world net at "
+                             "{:g} m, so the level reloads before it can be played",
+                             y, *net));
+    }
+}
+
 // Every LevelManager of the scene, in tree order; one that has already asked
 // to remove its object is still listed.
 void CollectManagers(const GameObject& go, std::vector<const LevelManager*>& out) {
@@ -240,6 +259,7 @@ void CheckLoadedScene(Engine& engine, const std::string& file, std::vector<std::
   CheckManagers(roots, report);
   for (const GameObject* root : roots) CheckValues(*root, false, report);
   CheckReach(engine, report);
+  CheckNet(engine, report);
 }
 
 }  // namespace
@@ -249,11 +269,13 @@ std::vector<std::string> CheckLevels(Engine& engine) {
   SceneFiles* files = SceneFiles::Of(engine);
   if (!files) return {"no scene files installed"};
   std::set<std::string> checked;  // a stand-in's file is checked once, under its first scene
+  std::set<std::string> listed;   // a prefab's own error, met through many scenes, is listed once
   for (const std::string& name : files->BuildList()) {
     std::string file = files->ScenePath(name);
     if (!checked.insert(file).second) continue;
     auto errors = files->CheckScene(engine, name);
-    problems.insert(problems.end(), errors.begin(), errors.end());
+    for (const std::string& e : errors)
+      if (listed.insert(e).second) problems.push_back(e);
     if (!errors.empty() || !name.starts_with("level")) continue;
     if (!engine.LoadSceneNow(name)) continue;  // its errors are listed above
     auto missing = MissingParts(engine, name);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -40,11 +41,14 @@ Result<std::string> ReadBounded(int fd) {
   return data;
 }
 
-Result<std::string> ReadOpened(int fd) {
+// `size` is the file's own size, for a message about a file over the limit
+// (only the limit and one byte more are read).
+Result<std::string> ReadOpened(int fd, size_t& size) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return Error{std::strerror(errno)};
   if (S_ISDIR(st.st_mode)) return Error{"it is a folder"};
   if (!S_ISREG(st.st_mode)) return Error{"it is not a regular file"};
+  size = static_cast<size_t>(st.st_size);
   return ReadBounded(fd);
 }
 
@@ -78,10 +82,12 @@ PrefsFileRead ReadPrefsFile(const std::string& path) {
       return Fails(State::Unreadable, "it is a link to a missing file");
     return Fails(State::Unreadable, std::strerror(errno));
   }
-  Result<std::string> bytes = ReadOpened(fd);
+  size_t size = 0;
+  Result<std::string> bytes = ReadOpened(fd, size);
   ::close(fd);
   if (!bytes) return Fails(State::Unreadable, bytes.error());
-  if (bytes->size() > kPrefsFileLimit) return Fails(State::Damaged, OverLimit(bytes->size()));
+  if (bytes->size() > kPrefsFileLimit)
+    return Fails(State::Damaged, OverLimit(std::max(size, bytes->size())));
   Result<ParsedPrefs> parsed = ParsePrefs(*bytes);
   if (!parsed) return Fails(State::Damaged, parsed.error());
   PrefsFileRead r;

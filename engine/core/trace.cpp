@@ -12,6 +12,8 @@ Status Trace::Open(const std::string& path) {
   Close();
   file_ = std::fopen(path.c_str(), "w");
   if (!file_) return Error{"cannot write trace file " + path + ": " + std::strerror(errno)};
+  path_ = path;
+  error_.clear();
   return {};
 }
 
@@ -30,8 +32,10 @@ void Trace::Write(double time, uint64_t frame, const char* kind, const nlohmann:
   for (auto& [key, value] : fields.items()) line[key] = value;
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   text.push_back('\n');
-  std::fwrite(text.data(), 1, text.size(), file_);
-  std::fflush(file_);
+  bool written = std::fwrite(text.data(), 1, text.size(), file_) == text.size();
+  if (std::fflush(file_) == 0 && written) return;
+  error_ = "cannot write trace file " + path_ + ": " + std::strerror(errno);
+  Close();
 }
 
 }  // namespace rf

@@ -22,9 +22,14 @@ class Trace {
   bool enabled() const { return file_ != nullptr; }
   // Writes {"t", "f", "k", ...fields}; fields must be a JSON object.
   void Write(double time, uint64_t frame, const char* kind, const nlohmann::json& fields);
+  // Why the trace stopped short (a full disk), empty while every line got
+  // through; nothing is written after the first line that did not.
+  const std::string& error() const { return error_; }
 
  private:
   std::FILE* file_ = nullptr;
+  std::string path_;
+  std::string error_;
 };
 
 }  // namespace rf

@@ -52,6 +52,12 @@ std::string FieldHint(const TypeInfo& t, std::string_view key) {
   return "";
 }
 
+size_t DepthOf(const Transform* t) {
+  size_t depth = 0;
+  for (; t; t = t->parent()) ++depth;
+  return depth;
+}
+
 bool GoodPrefabName(std::string_view n) {
   return !n.empty() && n.front() != '/' && n.back() != '/' &&
          n.find("..") == std::string_view::npos && n.find('\\') == std::string_view::npos;
@@ -286,7 +292,12 @@ void ObjectBuilder::ApplyOverride(GameObject& target, const std::string& targetN
 GameObject* ObjectBuilder::NewObject(std::string name, Transform* parent, Where at) {
   if (tooMany_) return nullptr;
   if (objectsBuilt_ == kMaxObjectsPerBuild) {
-    ReportTooManyObjects(at);
+    StopBuilding(at, "more than " + std::to_string(kMaxObjectsPerBuild) +
+                         " objects, the most one scene may have");
+    return nullptr;
+  }
+  if (DepthOf(parent) >= kMaxObjectDepth) {
+    StopBuilding(at, "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
     return nullptr;
   }
   ++objectsBuilt_;
@@ -295,10 +306,9 @@ GameObject* ObjectBuilder::NewObject(std::string name, Transform* parent, Where 
 
 // Named where the file itself starts the run-away prefab chain, since that is
 // what its author can change; the chain says how deep it had gone.
-void ObjectBuilder::ReportTooManyObjects(Where at) {
+void ObjectBuilder::StopBuilding(Where at, const std::string& why) {
   tooMany_ = true;
-  std::string what = "more than " + std::to_string(kMaxObjectsPerBuild) +
-                     " objects, the most one scene may have; building stopped";
+  std::string what = why + "; building stopped";
   if (prefabStack_.empty()) return d_.Error(at, what);
   std::string chain;
   for (auto& p : prefabStack_) chain += (chain.empty() ? "" : " -> ") + p;

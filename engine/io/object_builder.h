@@ -19,6 +19,9 @@ namespace rf::io {
 // The most objects one build (a scene, or a prefab brought to life) may make;
 // the levels have about a hundred. A build that passes it stops at once.
 inline constexpr size_t kMaxObjectsPerBuild = 20000;
+// How deep objects may nest, prefab instances included (the levels go about
+// ten deep); deeper trees would exhaust the stack of whatever walks them.
+inline constexpr size_t kMaxObjectDepth = 1000;
 
 class ObjectBuilder {
  public:
@@ -42,7 +45,7 @@ class ObjectBuilder {
   };
 
   GameObject* NewObject(std::string name, Transform* parent, Where at);
-  void ReportTooManyObjects(Where at);
+  void StopBuilding(Where at, const std::string& why);
   GameObject* BuildObject(JsonView obj, Where at, Transform* parent, FileScope& scope);
   GameObject* BuildInstance(JsonView inst, Where at, Transform* parent, FileScope& scope);
   GameObject* InstancePrefab(std::string_view name, Where site, Transform* parent);
@@ -70,7 +73,7 @@ class ObjectBuilder {
   std::vector<std::string> prefabStack_;  // the prefabs being built, outermost first
   std::vector<Where> instanceSites_;      // where each of them is instanced
   size_t objectsBuilt_ = 0;
-  bool tooMany_ = false;  // past kMaxObjectsPerBuild: nothing more is built
+  bool tooMany_ = false;  // past kMaxObjectsPerBuild or kMaxObjectDepth: nothing more is built
 };
 
 }  // namespace rf::io

@@ -79,6 +79,12 @@ bool OutOfWorldGuard::Watching() {
   return true;
 }
 
+std::optional<float> OutOfWorldGuard::NetHeight() const {
+  std::optional<float> floor = FloorTop();
+  if (!floor) return std::nullopt;
+  return *floor - depthBelowFloor;
+}
+
 bool OutOfWorldGuard::AnyHipsBelow(float line) const {
   // A broken ragdoll has won the level: the road to the next one is under way.
   return std::any_of(hips_.begin(), hips_.end(), [line](const auto& h) {

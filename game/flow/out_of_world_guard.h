@@ -4,6 +4,7 @@
 // reloads it. It lives with the persistent objects, so no level needs one.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -18,6 +19,9 @@ class OutOfWorldGuard : public rf::Behaviour {
   float holdSeconds = 2;       // game seconds the hips must stay there
 
   void Update() override;
+  // The height under which hips count as out of the world in the loaded
+  // scenes; none in a level without a "ground" object.
+  std::optional<float> NetHeight() const;
 
  private:
   bool Watching();  // finds the hips and the floor of the loaded level once

@@ -167,6 +167,17 @@ const std::vector<Damage> kDamages = {
                                      "is 5 m or more from where a press pulls (10 m from "
                                      "the camera)")};
      }},
+    {"ragdolls under the out-of-world net",
+     [](auto& c) {
+       MoveRagdolls(c, {-4, -30, 0});
+       // The floor's top is at 0 and the net 10 m under it; the rigs' hips differ.
+       auto under = [](const std::string& ragdoll, const std::string& hips) {
+         return About("Character/" + ragdoll, "its hips start at a height of " + hips +
+                                                  " m, under the out-of-world net at -10 m, so "
+                                                  "the level reloads before it can be played");
+       };
+       return std::vector{under("oldRagdoll", "-29"), under("newRagdoll", "-29.18")};
+     }},
     {"a drag controller without a camera",
      [](auto& c) {
        EditLevel(c, [](json& o) {
@@ -236,6 +247,17 @@ TEST(LevelCheck, EveryDamageIsNamedWithItsFileAndPlace) {
           << "missing: " << want << "\n"
           << r.output;
   }
+}
+
+// Every level instances the ragdoll prefab: its fault is one problem, listed once.
+TEST(LevelCheck, AFaultInASharedPrefabIsListedOnce) {
+  ContentCopy copy;
+  copy.Edit(kRagdoll, [](json& p) { Component(Hips(p), "Rigidbody")["fields"]["mass"] = -5; });
+  ProcessResult r = copy.Check();
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(r.output, copy.root + "/" + kRagdoll +
+                          ": /root/children/0/components/1/fields/mass: mass must be more than 0 "
+                          "(kg), got -5.000000\n1 problem\n");
 }
 
 // The second manager removes its object while the level loads; the next load

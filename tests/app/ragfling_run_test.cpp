@@ -62,6 +62,7 @@ TEST(RagflingCommandLine, BadValuesGiveOneLineAndExitCode2) {
       {{"--frames", "ten"}, "--frames: expected a whole number"},
       {{"--seconds", "0"}, "--seconds: expected a number above 0, got 0"},
       {{"--seconds", "inf"}, "--seconds: must be finite"},
+      {{"--seconds", "1e309"}, "--seconds: 1e309 is too large or too small to be a number"},
       {{"--seed", "x"}, "--seed: expected a whole number"},
       {{"--sdk", "novalue"}, "--sdk: expected KEY=VALUE, got 'novalue'"},
       {{"--frames", "1", "--seconds", "1"}, "--frames excludes --seconds"},
@@ -99,6 +100,19 @@ TEST(RagflingCommandLine, BadValuesGiveOneLineAndExitCode2) {
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
     EXPECT_EQ(r.output.rfind("ragfling: ", 0), 0u) << r.output;
   }
+}
+
+// Every line of the trace fails to reach a full disk: the run says so and fails.
+TEST(RagflingCommandLine, ATraceThatCannotBeWrittenFailsTheRun) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  TempDir dir;
+  ProcessResult r = RunProcess(
+      RF_RAGFLING, {"--headless", "--frames", "5", "--content", kScenarios + "/plain/content",
+                    "--data-dir", dir / "data", "--trace", "/dev/full"});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(r.output,
+            "ragfling: cannot write trace file /dev/full: No space left on device; the trace "
+            "stops there\n");
 }
 
 TEST(RagflingCommandLine, AWindowWithoutADisplayIsABadRequest) {

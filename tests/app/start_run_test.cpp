@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "tests/app/run_process.h"
 #include "tests/app/test_files.h"
@@ -137,6 +138,43 @@ TEST(RagflingAutoplay, ALevelThatNeverStartsIsSkippedAndTheRunFails) {
       << r.output;
   EXPECT_NE(r.output.find("level003: won in"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("autoplay: 2 of 3 levels won"), std::string::npos) << r.output;
+}
+
+// The first level asked for fails while the start-up scene still shows: the
+// line names that level, not the start-up scene.
+TEST(RagflingAutoplay, AFirstLevelThatNeverStartsIsNamed) {
+  BrokenLevelContent game;
+  fs::create_directories(game.data());
+  std::ofstream(game.data() + "/prefs.json")
+      << R"({"format": 1, "values": {"CurrentLevel": {"int": 1}}})";
+  ProcessResult r =
+      Ragfling(game.content(), game.data(), {"--headless", "--autoplay", "--levels", "2"});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("level002: did not start within 10 s, skipped"), std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("boot:"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("level003: won in"), std::string::npos) << r.output;
+}
+
+// level001's ragdolls start under the out-of-world net, so the level reloads
+// every 2 s: that is one level not won in 60 s, not a level per reload.
+TEST(RagflingAutoplay, AReloadedLevelIsPlayedOnAndCountedOnce) {
+  TempDir dir;
+  fs::copy(kGameContent, dir / "content", fs::copy_options::recursive);
+  const std::string level = dir / "content/scenes/level001.json";
+  nlohmann::json doc = nlohmann::json::parse(std::ifstream(level));
+  for (auto& object : doc["objects"])
+    if (object["name"] == "Character")
+      for (auto& kid : object["children"])
+        if (kid.contains("prefab")) kid["transform"]["position"] = {-4, -30, 0};
+  std::ofstream(level) << doc.dump(1);
+  ProcessResult r =
+      Ragfling(dir / "content", dir / "data", {"--headless", "--autoplay", "--levels", "2"});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("level001: not won in 60 s, skipped\nlevel002: won in"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("autoplay: 1 of 2 levels won"), std::string::npos) << r.output;
 }
 
 TEST(RagflingAutoplay, WithNothingToSkipWithTheBotStops) {

@@ -85,11 +85,14 @@ TEST(Preferences, CorruptFileIsKeptAsideAndDefaultsApply) {
 
 TEST(Preferences, AFileOverTheSizeLimitIsNamedWithTheLimit) {
   TempDir dir;
-  WriteFile(dir / "prefs.json", std::string(kPrefsFileLimit + 1, ' ') + "{\"values\": {}}");
+  // Far over the limit: the message gives the file's size, not how much was read.
+  const size_t size = 3 * kPrefsFileLimit + 7;
+  WriteFile(dir / "prefs.json", std::string(size - 14, ' ') + "{\"values\": {}}");
   std::string warning;
   Preferences p;
   p.Open(dir.path.string(), [&](const std::string& w) { warning = w; });
   EXPECT_NE(warning.find("over the 1 MB limit"), std::string::npos) << warning;
+  EXPECT_NE(warning.find(std::to_string(size) + " bytes"), std::string::npos) << warning;
   EXPECT_TRUE(fs::exists(dir / "prefs.json.corrupt-1"));
 }
 

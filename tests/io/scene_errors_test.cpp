@@ -333,6 +333,37 @@ TEST(SceneErrors, TheObjectLimitIsReachedNotPassed) {
                     "building stopped"});
 }
 
+// Prefab <prefix>NN is a line of 100 objects, the last instancing the next
+// file: 100 x files deep.
+std::string WriteDeepChain(const rf::iotest::ContentDir& dir, const std::string& prefix,
+                           int files) {
+  auto name = [&](int i) { return prefix + (i < 10 ? "0" : "") + std::to_string(i); };
+  std::string chain;
+  for (int i = 0; i < files; ++i) {
+    std::string tree = i + 1 < files ? R"({"prefab": ")" + name(i + 1) + R"("})" : "";
+    for (int level = 0; level < 100; ++level) tree = R"({"name": "n", "children": [)" + tree + "]}";
+    dir.Write("prefabs/" + name(i) + ".json", R"({"root": )" + tree + "}");
+    chain += (i ? " -> " : "") + name(i);
+  }
+  return chain;
+}
+
+// Each file is shallow enough; the tree they make together is not.
+TEST(SceneErrors, ObjectsNestedPastTheDepthLimitStopTheBuild) {
+  static_assert(rf::io::kMaxObjectDepth == 1000);
+  SceneTest t;
+  WriteDeepChain(t.dir, "ok", 10);
+  EXPECT_EQ(t.Check(R"({"objects": [{"prefab": "ok00"}]})"), std::vector<std::string>{})
+      << "1000 deep is the limit, not past it";
+  std::string chain = WriteDeepChain(t.dir, "d", 12);
+  EXPECT_EQ(t.Check(R"({"objects": [{"name": "Level"}, {"prefab": "d00"}]})"),
+            std::vector<std::string>{F +
+                                     "/objects/1/prefab: objects nested more than 1000 deep; "
+                                     "building stopped in the prefab chain " +
+                                     chain.substr(0, chain.find(" -> d11"))});
+  EXPECT_EQ(t.engine.objectCount(), 0u);
+}
+
 struct BadList {
   const char* text;  // null: no build.json at all
   const char* error;
