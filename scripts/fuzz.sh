@@ -41,6 +41,18 @@ make_seeds() {
   fi
 }
 
+# The fixed tokens, and every key and component type the content uses, so that
+# mutations build objects the registry knows.
+make_dict() {
+  local dict="$WORK/json.dict"
+  mkdir -p "$WORK"
+  cp "$ROOT/tests/fuzz/json.dict" "$dict"
+  {
+    grep -rhoE '"type": *"[^"]*"' "$ROOT/content/scenes" "$ROOT/content/prefabs" | sed -E 's/.*: *//'
+    grep -rhoE '"[A-Za-z_][A-Za-z0-9_ ]*":' "$ROOT/content/scenes" "$ROOT/content/prefabs" | sed 's/:$//'
+  } | sort -u | sed 's/"/\\"/g; s/.*/"&"/' >> "$dict"
+}
+
 run_target() {
   local target="$1" dir="$WORK/$1"
   mkdir -p "$dir/corpus" "$dir/crashes"
@@ -48,14 +60,16 @@ run_target() {
   # Engine logs go to stderr; -close_fd_mask keeps them out of the log, not the reports.
   # shellcheck disable=SC2086
   "$BUILD_DIR/tests/fuzz/$target" "$dir/corpus" "$dir/seeds" \
-    -dict="$ROOT/tests/fuzz/json.dict" -max_total_time="$SECONDS_EACH" -close_fd_mask=3 \
+    -dict="$WORK/json.dict" -max_total_time="$SECONDS_EACH" -close_fd_mask=3 \
     -artifact_prefix="$dir/crashes/" -print_final_stats=1 ${RF_FUZZ_FLAGS:-} \
     > "$dir/log" 2>&1
 }
 
 report() {
   local target="$1" status="$2" dir="$WORK/$1" runs
+  # The final stats, or in fork mode the last status line.
   runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/log" | grep -o '[0-9]*$' | tail -1)"
+  [ -n "$runs" ] || runs="$(grep -Eo '^#[0-9]+' "$dir/log" | tail -1 | tr -d '#')"
   if [ "$status" -eq 0 ]; then
     echo "$target: ${runs:-?} inputs in ${SECONDS_EACH} s, no fault ($(find "$dir/corpus" -type f | wc -l) in its corpus)"
     return 0
@@ -73,6 +87,7 @@ report() {
 for target in "${TARGETS[@]}"; do
   [ -x "$BUILD_DIR/tests/fuzz/$target" ] || { echo "no fuzz target $BUILD_DIR/tests/fuzz/$target" >&2; exit 2; }
 done
+make_dict
 echo "Fuzzing ${TARGETS[*]}: ${SECONDS_EACH} s each, side by side"
 declare -A pids
 for target in "${TARGETS[@]}"; do
