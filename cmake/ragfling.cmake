@@ -50,6 +50,8 @@ function(rf_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} rf_components GTest::gtest_main)
   rf_precompile(${name} <gtest/gtest.h>)
   include(GoogleTest)
+  # The binary's name as a label: `ctest -L core_tests` runs its cases alone.
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "RF_SOURCE_DIR=${PROJECT_SOURCE_DIR}" DISCOVERY_TIMEOUT 60)
+    PROPERTIES ENVIRONMENT "RF_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS ${name}
+    DISCOVERY_TIMEOUT 60)
 endfunction()
