@@ -1,3 +1,21 @@
+# RF_PCH: every library and test binary precompiles the heavy system headers
+# (nlohmann's JSON above all), which most of their files include. For the CI
+# trees, which mostly build from nothing; the main build goes without. ccache
+# caches such builds with CCACHE_SLOPPINESS=pch_defines,time_macros (and, for
+# clang, a header without its time stamp).
+option(RF_PCH "Precompile the common system headers in each target" OFF)
+set(RF_PCH_HEADERS <algorithm> <cmath> <functional> <map> <memory> <optional> <string>
+  <string_view> <variant> <vector> <nlohmann/json.hpp>)
+
+function(rf_precompile name)
+  if(RF_PCH)
+    target_precompile_headers(${name} PRIVATE ${RF_PCH_HEADERS} ${ARGN})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+  endif()
+endfunction()
+
 # rf_library(NAME SOURCES... [DEPS targets...])
 # One static library per folder. Component registrations are static objects, so
 # an executable takes the component libraries whole through rf_components.
@@ -7,6 +25,7 @@ function(rf_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY RF_LIBRARIES ${name})
+  rf_precompile(${name})
 endfunction()
 
 # Stops the configure step when the libraries made so far depend on each other in
@@ -59,7 +78,10 @@ function(rf_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} rf_components GTest::gtest_main)
+  rf_precompile(${name} <gtest/gtest.h>)
   include(GoogleTest)
+  # The binary's name as a label: `ctest -L core_tests` runs its cases alone.
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "RF_SOURCE_DIR=${PROJECT_SOURCE_DIR}" DISCOVERY_TIMEOUT 60)
+    PROPERTIES ENVIRONMENT "RF_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS ${name}
+    DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,6 +1,8 @@
 // Deriving from btBoxShape (padded_shape.h) emits Bullet's inline getPlane() in
 // this file, and g++ 12 flags a variable inside it; the warning is Bullet's.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "engine/physics/primitive_colliders.h"
 
