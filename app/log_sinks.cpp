@@ -15,18 +15,6 @@ namespace {
 // than this is a fault of its own.
 constexpr size_t kMaxLogBytes = 32u << 20;
 
-const char* LevelTag(LogLevel level) {
-  switch (level) {
-    case LogLevel::Info:
-      return "info";
-    case LogLevel::Warning:
-      return "warn";
-    case LogLevel::Error:
-      return "error";
-  }
-  return "?";
-}
-
 spdlog::level::level_enum SpdLevel(LogLevel level) {
   switch (level) {
     case LogLevel::Info:
@@ -64,7 +52,7 @@ LogSinks::LogSinks(const std::string& dataDir, bool verbose) {
 LogSinks::~LogSinks() { logger_->flush(); }
 
 void LogSinks::Write(LogLevel level, const std::string& message) {
-  logger_->log(SpdLevel(level), "[{}] {}", LevelTag(level), message);
+  logger_->log(SpdLevel(level), "[{}] {}", LogLevelName(level), message);
 }
 
 void LogSinks::Attach(Engine& engine) {

@@ -85,6 +85,8 @@ struct AsyncOperation {
 };
 
 enum class LogLevel { Info, Warning, Error };
+// "info", "warn", "error": as the trace and the log file spell them.
+const char* LogLevelName(LogLevel level);
 
 class Engine {
  public:

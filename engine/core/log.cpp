@@ -1,12 +1,11 @@
-// Log lines (stderr, trace, listeners) and trace events of the engine.
+// Log lines (trace, listeners) and trace events of the engine.
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 
 namespace rf {
 
-namespace {
-const char* LevelName(LogLevel l) {
+const char* LogLevelName(LogLevel l) {
   switch (l) {
     case LogLevel::Info:
       return "info";
@@ -17,7 +16,6 @@ const char* LevelName(LogLevel l) {
   }
   return "info";
 }
-}  // namespace
 
 void Engine::TraceEvent(const char* kind, const nlohmann::json& fields) {
   if (trace_.enabled())
@@ -25,7 +23,7 @@ void Engine::TraceEvent(const char* kind, const nlohmann::json& fields) {
 }
 
 void Engine::Log(LogLevel level, const std::string& message) {
-  TraceEvent("log", {{"lvl", LevelName(level)}, {"msg", message}});
+  TraceEvent("log", {{"lvl", LogLevelName(level)}, {"msg", message}});
   for (size_t i = 0; i < logListeners.size(); ++i) logListeners[i](level, message);
 }
 

@@ -57,7 +57,8 @@ Result<BuildList> ReadBuildList(const std::string& path) {
   BuildList list{std::move(out), {}};
   io::JsonView standIns = doc.isMap() ? doc.find("standIns") : io::JsonView();
   io::Where standAt = d.Key(at, "standIns");
-  if (standIns && !standIns.isMap()) d.Error(standAt, "expected {\"scene\": \"file\"}, got " + standIns.Describe());
+  if (standIns && !standIns.isMap())
+    d.Error(standAt, "expected {\"scene\": \"file\"}, got " + standIns.Describe());
   for (size_t i = 0; standIns && standIns.isMap() && i < standIns.size(); ++i) {
     std::string name(standIns.keyAt(i));
     io::JsonView file = standIns[i];
@@ -85,7 +86,8 @@ SceneFiles::~SceneFiles() = default;
 Result<std::unique_ptr<SceneFiles>> SceneFiles::Open(std::string contentDir) {
   auto list = ReadBuildList(contentDir + "/scenes/build.json");
   if (!list) return Error{list.error()};
-  auto files = std::unique_ptr<SceneFiles>(new SceneFiles(std::move(contentDir), std::move(list->scenes)));
+  auto files =
+      std::unique_ptr<SceneFiles>(new SceneFiles(std::move(contentDir), std::move(list->scenes)));
   files->standIns_ = std::move(list->standIns);
   return files;
 }

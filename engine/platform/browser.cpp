@@ -4,11 +4,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/engine.h"
-#include <nlohmann/json.hpp>
-
 #include "engine/core/game_api.h"
 #include "engine/platform/process.h"
 #include "engine/render/render_system.h"

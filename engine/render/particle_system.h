@@ -84,15 +84,16 @@ template <>
 struct Codec<ParticleSpace> : NamedEnumCodec<ParticleSpace> {};
 
 // Every tunable of an effect; X(name) for each, so presets and registration share one list.
-#define RF_PARTICLE_FIELDS(X)                                                                \
-  X(duration)                                                                                \
-  X(loop)                                                                                    \
-  X(startDelay)                                                                              \
-  X(startLifetime)                                                                           \
-  X(startSpeed) X(startSize) X(startRotation) X(angularVelocity) X(startColor)               \
-      X(colorOverLifetime) X(sizeOverLifetime) X(gravityModifier) X(drag) X(maxParticles)    \
-          X(rateOverTime) X(bursts) X(shape) X(shapeRadius) X(shapeAngle) X(simulationSpace) \
-              X(renderMode) X(lengthScale) X(softEdges) X(additive)
+#define RF_PARTICLE_FIELDS(X)                                                                   \
+  X(duration)                                                                                   \
+  X(loop)                                                                                       \
+  X(startDelay)                                                                                 \
+  X(startLifetime)                                                                              \
+  X(startSpeed)                                                                                 \
+  X(startSize) X(startRotation) X(angularVelocity) X(startColor) X(colorOverLifetime)           \
+      X(sizeOverLifetime) X(gravityModifier) X(drag) X(maxParticles) X(rateOverTime) X(bursts)  \
+          X(shape) X(shapeRadius) X(shapeAngle) X(simulationSpace) X(renderMode) X(lengthScale) \
+              X(softEdges) X(additive)
 
 struct ParticleSettings {
   float duration = 5;  // seconds of one emission cycle

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "engine/core/engine.h"
-#include "engine/render/particle_preset.h"
 #include "engine/core/game_api.h"
+#include "engine/render/particle_preset.h"
 #include "engine/render/particle_system.h"
 
 namespace rf {

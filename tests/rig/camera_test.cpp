@@ -4,13 +4,13 @@
 
 #include <cmath>
 
+#include "engine/core/game_api.h"
 #include "game/camera/camera_bounds.h"
 #include "game/camera/camera_follow.h"
 #include "game/camera/camera_fov.h"
 #include "game/camera/camera_math.h"
 #include "game/camera/camera_shake.h"
 #include "game/flow/game_manager.h"
-#include "engine/core/game_api.h"
 #include "tests/rig/rig_world.h"
 
 using namespace rf;
