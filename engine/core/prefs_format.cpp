@@ -4,7 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/reflect/codecs.h"
+#include "engine/core/json_number.h"
 
 namespace rf {
 
@@ -53,7 +53,7 @@ Result<PrefValue> ReadEntry(const Json& entry) {
 
 Json EntryJson(const PrefValue& v) {
   if (auto* i = std::get_if<int32_t>(&v)) return {{"int", *i}};
-  if (auto* f = std::get_if<float>(&v)) return {{"float", codec::Number(*f)}};
+  if (auto* f = std::get_if<float>(&v)) return {{"float", JsonNumber(*f)}};
   return {{"text", std::get<std::string>(v)}};
 }
 

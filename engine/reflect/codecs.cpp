@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/game_object.h"
+#include "engine/core/json_number.h"
 
 namespace rf::codec {
 
@@ -27,11 +28,7 @@ std::string KindOf(const Json& j) {
   }
 }
 
-Json Number(double v) {
-  if (std::isnan(v)) return "nan";
-  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  return v;
-}
+Json Number(double v) { return JsonNumber(v); }
 
 Status ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, const char* what) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return Expected(what, j);
