@@ -119,32 +119,41 @@ struct Damage {
 const std::vector<Damage> kDamages = {
     {"zero scale on the ground",
      [](auto& c) {
-       EditLevel(c, [](json& o) { Named(o, "Ground")["transform"]["scale"] = {40, 0, 8}; });
+       EditLevel(c, [](json& o) {
+         Named(o, "Ground")["transform"]["scale"] = json::array({40, 0, 8});
+       });
        return std::vector{
            About("Ground", "scale (40, 0, 8) is zero or not finite on a physics object")};
      }},
     {"zero scale on the character",
      [](auto& c) {
-       EditLevel(c, [](json& o) { Named(o, "Character")["transform"]["scale"] = {0, 0, 0}; });
+       EditLevel(c, [](json& o) {
+         Named(o, "Character")["transform"]["scale"] = json::array({0, 0, 0});
+       });
        return std::vector{
            About("Character", "scale (0, 0, 0) is zero or not finite above physics objects")};
      }},
     {"zero scale on a ragdoll part",
      [](auto& c) {
-       c.Edit(kRagdoll, [](json& p) { Hips(p)["children"][0]["transform"]["scale"] = {1, 0, 1}; });
+       c.Edit(kRagdoll, [](json& p) {
+         Hips(p)["children"][0]["transform"]["scale"] = json::array({1, 0, 1});
+       });
        return std::vector{About("Character/oldRagdoll/mixamorig:Hips/mixamorig:LeftUpLeg",
                                 "scale (1, 0, 1) is zero or not finite on a physics object")};
      }},
     {"a far position",
      [](auto& c) {
-       EditLevel(c, [](json& o) { Named(o, "Crate")["transform"]["position"] = {1e30, 0.5, 0}; });
+       EditLevel(c, [](json& o) {
+         Named(o, "Crate")["transform"]["position"] = json::array({1e30, 0.5, 0});
+       });
        return std::vector{
            About("Crate", "position (1e+30, 0.5, 0) is more than 10 km from the origin")};
      }},
     {"a huge box",
      [](auto& c) {
        EditLevel(c, [](json& o) {
-         Component(Named(o, "Platform"), "BoxCollider")["fields"]["size"] = {1e38, 1, 1};
+         Component(Named(o, "Platform"), "BoxCollider")["fields"]["size"] =
+             json::array({1e38, 1, 1});
        });
        return std::vector{About("Platform", "BoxCollider is 3e+38 m across, more than 10 km")};
      }},
@@ -192,8 +201,8 @@ const std::vector<Damage> kDamages = {
        size_t at = 0;
        EditLevel(c, [&](json& o) {
          at = IndexOf(o, "Character");
-         Component(o[at]["children"][0], "forcePoint")["fields"]["mainCamera"] = {
-             {"ref", "Main Camra"}, {"component", "Camera"}};
+         Component(o[at]["children"][0], "forcePoint")["fields"]["mainCamera"] =
+             json::object({{"ref", "Main Camra"}, {"component", "Camera"}});
        });
        return std::vector{kLevel + ": /objects/" + std::to_string(at) +
                           "/children/0/components/0/fields/mainCamera: cannot find 'Main Camra' "

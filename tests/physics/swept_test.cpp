@@ -67,7 +67,7 @@ TEST_F(SweptTest, JointedChainDraggedFastAtThirtyFramesStaysTogether) {
 
 // A small fast body meets a thin wall: at rest against it, or already touching
 // it and pushed on into it.
-TEST_F(SweptTest, SmallFastBodyDoesNotPassThroughAThinWall) {
+TEST(SweptWall, SmallFastBodyDoesNotPassThroughAThinWall) {
   struct Case {
     const char* name;
     float startX;  // the wall's face is at x = 0
