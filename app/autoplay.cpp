@@ -8,6 +8,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/hud_layout.h"
+#include "game/flow/bot_hint.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/ragdoll/ragdoll_ref.h"
@@ -23,6 +24,19 @@ constexpr double kWinRoad = 6;
 constexpr const char* kGrabPart = "mixamorig:Head";
 
 double Now() { return engine().time().time; }
+
+BotHint* SceneHint() {
+  auto hints = engine().FindObjectsOfType<BotHint>();
+  return hints.empty() ? nullptr : hints[0];
+}
+
+bool OnScreen(const Transform& t, Vector2& screen) {
+  Camera* cam = Camera::main();
+  if (!cam) return false;
+  Vector3 s = cam->WorldToScreenPoint(t.position());
+  screen = {s.x, s.y};
+  return s.z > 0;
+}
 }  // namespace
 
 AutoplayBot::AutoplayBot(Engine& engine, InputSystem& input, int levels, Report report)
@@ -195,30 +209,62 @@ bool AutoplayBot::AimAtRagdoll(Vector2& screen) const {
   return false;
 }
 
-// One throw: grab the head, swing it high and to the side, slam it down.
-void AutoplayBot::Act() {
+// A tap on the hint's object (a button, a detonator) before the attempt.
+bool AutoplayBot::TapHint() {
+  BotHint* hint = SceneHint();
+  Vector2 at;
+  if (tapped_ || !hint || !hint->tap || !OnScreen(*hint->tap, at)) return false;
+  input_.Move(at);
+  input_.Press(at);
+  tapped_ = true;
+  Enter(Phase::TapUp, 0.1);
+  return true;
+}
+
+// Grab the head; pull it to the hint's target, or swing it high and to the side.
+bool AutoplayBot::StartAttempt() {
   const float w = static_cast<float>(Screen::width());
+  const float h = static_cast<float>(Screen::height());
+  if (!AimAtRagdoll(from_) || from_.y <= 0.12f * h) return false;
+  BotHint* hint = SceneHint();
+  hinted_ = hint && hint->target && !(hint->alternate && attempt_ % 2 == 1) &&
+            OnScreen(*hint->target, to_);
+  input_.Move(from_);
+  input_.Press(from_);
+  if (!hinted_) {
+    float side = (attempt_ % 2 == 0) ? 0.15f : -0.15f;
+    to_ = {Mathf::Clamp(from_.x + side * w, 0.1f * w, 0.9f * w), 0.92f * h};
+  }
+  ++attempt_;
+  tapped_ = false;
+  Enter(Phase::Lift, 0.05);
+  return true;
+}
+
+void AutoplayBot::Act() {
   const float h = static_cast<float>(Screen::height());
   switch (phase_) {
     case Phase::Settle:
-    case Phase::Rest: {
-      if (!AimAtRagdoll(from_) || from_.y <= 0.12f * h) {
-        Enter(Phase::Rest, 0.5);
-        return;
-      }
-      input_.Move(from_);
-      input_.Press(from_);
-      float side = (attempt_ % 2 == 0) ? 0.15f : -0.15f;
-      to_ = {Mathf::Clamp(from_.x + side * w, 0.1f * w, 0.9f * w), 0.92f * h};
-      ++attempt_;
-      Enter(Phase::Lift, 0.05);
+    case Phase::Rest:
+      if (TapHint()) return;
+      if (!StartAttempt()) Enter(Phase::Rest, 0.5);
+      return;
+    case Phase::TapUp:
+      input_.Release();
+      Enter(Phase::Rest, 0.3);
+      return;
+    case Phase::Lift: {
+      input_.Move(to_);
+      BotHint* hint = SceneHint();
+      Enter(Phase::Hold, hinted_ && hint ? hint->holdSeconds : 0.9);
       return;
     }
-    case Phase::Lift:
-      input_.Move(to_);
-      Enter(Phase::Hold, 0.9);
-      return;
     case Phase::Hold:
+      if (hinted_) {
+        input_.Release();
+        Enter(Phase::Rest, 1.5);
+        return;
+      }
       input_.Move({to_.x, 0.02f * h});
       Enter(Phase::Slam, 0.5);
       return;

@@ -38,7 +38,7 @@ class AutoplayBot {
   const std::string& stopReason() const { return stopReason_; }
 
  private:
-  enum class Phase { WaitForLevel, Settle, Press, Lift, Hold, Slam, Rest, Won };
+  enum class Phase { WaitForLevel, Settle, Press, Lift, Hold, Slam, Rest, TapUp, Won };
   bool Going() const;
   bool WhileWaiting(const Scene& active, bool newScene);
   void StartLevel();
@@ -48,6 +48,8 @@ class AutoplayBot {
   void WaitFromNow();
   void Act();
   bool AimAtRagdoll(Vector2& screen) const;
+  bool StartAttempt();
+  bool TapHint();
   bool RagdollBroke() const;
   void AnswerPanel();
   void Enter(Phase p, double seconds);
@@ -66,6 +68,8 @@ class AutoplayBot {
   Phase phase_ = Phase::WaitForLevel;
   Vector2 from_, to_;
   int attempt_ = 0;
+  bool tapped_ = false;  // the hint's tap of this attempt is done
+  bool hinted_ = false;  // this attempt follows the scene's hint
   bool pressingButton_ = false;
   int done_ = 0, won_ = 0;
 };

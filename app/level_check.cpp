@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <fstream>
 #include <set>
 
+#include "app/scene_pointers.h"
+#include "engine/core/registry.h"
 #include "engine/io/scene_files.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/physics/primitive_colliders.h"
@@ -253,6 +256,31 @@ void CheckManagers(const std::vector<GameObject*>& roots, SceneReport& report) {
                    "'), which removes its own object when the level starts");
 }
 
+// Each component's own expectations, one line per problem with the place in
+// the file: "FILE: /objects/3/components/1/fields/bomb: object 'PATH', TYPE.FIELD: what".
+void CheckComponents(const GameObject& go, const std::string& file, const ScenePointers& where,
+                     std::vector<std::string>& out) {
+  for (const auto& c : go.components()) {
+    std::vector<ContentProblem> problems;
+    c->CheckContent(problems);
+    const TypeInfo* type = TypeOf(*c);
+    std::string typeName = type ? type->name : "component";
+    for (const ContentProblem& p : problems) {
+      std::string pointer = where.Of(*c, p.field);
+      out.push_back(file + ": " + (pointer.empty() ? "" : pointer + ": ") + "object '" +
+                    PathOf(go) + "', " + typeName + (p.field.empty() ? "" : "." + p.field) + ": " +
+                    p.what);
+    }
+  }
+  for (const Transform* child : go.transform().children())
+    CheckComponents(child->gameObject(), file, where, out);
+}
+
+nlohmann::json ReadSceneJson(const std::string& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in, nullptr, false);  // loaded already: its errors are listed
+}
+
 void CheckLoadedScene(Engine& engine, const std::string& file, std::vector<std::string>& out) {
   SceneReport report(file, out);
   auto roots = engine.SceneRoots(engine.GetActiveScene().id);
@@ -260,6 +288,8 @@ void CheckLoadedScene(Engine& engine, const std::string& file, std::vector<std::
   for (const GameObject* root : roots) CheckValues(*root, false, report);
   CheckReach(engine, report);
   CheckNet(engine, report);
+  ScenePointers where(ReadSceneJson(file));
+  for (const GameObject* root : roots) CheckComponents(*root, file, where, out);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -16,8 +17,20 @@ class Transform;
 class Collider;
 struct Collision;
 
+// What a content checker reports about one component: the field it is about
+// (empty: the component as a whole) and what is wrong, for a level designer.
+struct ContentProblem {
+  std::string field;
+  std::string what;
+};
+
 class Component : public Object {
  public:
+  // A component's own scene expectations (required references, tags, sibling
+  // components), checked on a loaded scene by the level checker. Runs before
+  // any frame, so references and lookups are as the scene file left them.
+  virtual void CheckContent(std::vector<ContentProblem>& /*out*/) const {}
+
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
   const std::string& tag() const;

@@ -1,123 +1,22 @@
-"""Writes the first level scenes (scenes/level001..003.json in a content folder,
-by default the repository's content/), their stand-in twins for the later part
-of the cycle, which uses the new ragdoll (set001_new..set003_new.json), and the
-build list (scenes/build.json). Every level: a LevelManager, a ragdoll switcher
-with both models, the drag controller inside the character rig, ground tagged
-"ground", a camera tagged "MainCamera", and a set built around falling."""
+"""Writes the level scenes into a content folder (by default the repository's
+content/): the first three sets (scenes/level001..003.json) and their twins for
+the new ragdoll (set001_new..set003_new.json), every level, sandbox scene and
+prefab of the hazard families (the modules in families/), and the build list
+(scenes/build.json), in which levels without a file of their own play the
+three sets in turn. Every level: a LevelManager, a ragdoll switcher with both
+models, the drag controller inside the character rig, ground tagged "ground",
+a camera tagged "MainCamera"."""
+import importlib
 import os
-from scene_kit import obj, comp, ref, asset, rect, content_dir, write_json, write_scene
-from hud_pieces import level_camera, boundary_walls, set_edges, tutorial
+import pkgutil
+import sys
+from scene_kit import obj, comp, rect, content_dir, write_json, write_scene
+from level_kit import (common, ground, box, crate, set_edges, with_tutorial, GROUND_WIDTH,
+                       GROUND_DEPTH)
 
-PARTS = [
-    "mixamorig:Hips",
-    "mixamorig:Hips/mixamorig:LeftUpLeg",
-    "mixamorig:Hips/mixamorig:LeftUpLeg/mixamorig:LeftLeg",
-    "mixamorig:Hips/mixamorig:LeftUpLeg/mixamorig:LeftLeg/mixamorig:LeftFoot",
-    "mixamorig:Hips/mixamorig:RightUpLeg",
-    "mixamorig:Hips/mixamorig:RightUpLeg/mixamorig:RightLeg",
-    "mixamorig:Hips/mixamorig:RightUpLeg/mixamorig:RightLeg/mixamorig:RightFoot",
-    "mixamorig:Hips/mixamorig:Spine",
-    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2",
-    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:LeftArm",
-    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:LeftArm/mixamorig:LeftForeArm",
-    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:LeftArm/mixamorig:LeftForeArm/hand.l",
-    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:Head",
-    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:RightArm",
-    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:RightArm/mixamorig:RightForeArm",
-    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:RightArm/mixamorig:RightForeArm/hand.r",
-]
-FEET = [PARTS[3] + "/foot.l.last", PARTS[6] + "/foot.r.last"]
-
-
-def box(name, position, size, tag="Untagged", material="materials/grey", body=None,
-        rotation=(0, 0, 0)):
-    comps = [comp("BoxCollider"), comp("MeshFilter", mesh="Cube"),
-             comp("MeshRenderer", materials=[asset(material)])]
-    if body is not None:
-        comps.append(comp("Rigidbody", **body))
-    return obj(name, tag=tag, position=position, rotation=rotation, scale=size, components=comps)
-
-
-# The floor's front edge is 4 m before the ragdoll's plane (z = 0); it runs far back,
-# as the follow camera, held up by a ragdoll dragged against the top wall, looks down
-# past the first 17 m or so of it.
-GROUND_FRONT, GROUND_BACK = -4, 36
-
-
-def ground(name, x, top, width, height=1):
-    depth = GROUND_BACK - GROUND_FRONT
-    return box(name, (x, top - height / 2, GROUND_FRONT + depth // 2), (width, height, depth),
-               tag="ground", material="materials/ground")
-
-
-def ragdoll(style, position):
-    """A rig instance with every body part breakable, inactive until the switcher picks it."""
-    name = style + "Ragdoll"
-    overrides = {part: {"addComponents": [comp(
-        "headCollisionBreak", greyMaterial=[asset("materials/grey")],
-        skinnedMeshRenderer=ref("Character/" + style + "Skin", "SkinnedMeshRenderer"))]}
-        for part in PARTS}
-    return {"prefab": "ragdoll_" + style, "name": name, "active": False,
-            "transform": {"position": list(position), "rotation": [0, 0, 0], "scale": [1, 1, 1]},
-            "overrides": overrides}
-
-
-def skin(style):
-    bones = [ref("Character/" + style + "Ragdoll/" + p) for p in PARTS + FEET]
-    return obj(style + "Skin", components=[comp(
-        "SkinnedMeshRenderer", bones=bones, boneRadius=0.09, maxBoneLength=0.8,
-        materials=[asset("materials/skin")])])
-
-
-def character(position, drag_style):
-    controls = obj("Controls", components=[
-        comp("forcePoint", mainCamera=ref("Main Camera", "Camera"),
-             ragdollPuppet=ref("Character/" + drag_style + "Ragdoll", "RagdollPuppet")),
-        comp("selectNearestJoint")],
-        children=[obj("Line", components=[comp(
-            "LineRenderer", startWidth=0.05, endWidth=0.05, materials=[asset("materials/line")],
-            startColor=[1, 1, 1, 1], endColor=[1, 1, 1, 1])])])
-    return obj("Character", components=[
-        comp("RagdollRef", ragdollNumber=1),
-        comp("readjustRagdoll", ragdollPuppet=ref("Character/" + drag_style + "Ragdoll", "RagdollPuppet"))],
-        children=[
-        controls, ragdoll("old", position), ragdoll("new", position), skin("old"), skin("new")])
-
-
-def camera(position, style, clamp_height):
-    hips = "Character/" + style + "Ragdoll/mixamorig:Hips"
-    cam = level_camera(hips, hips, clamp_height=clamp_height, plus_y=1.5)
-    cam["transform"]["position"] = list(position)
-    return cam
-
-
-def common(camera_pos, ragdoll_pos, drag_style, clamp_height=0):
-    return [
-        camera(camera_pos, drag_style, clamp_height),
-        obj("Sun", position=(0, 10, 0), rotation=(50, -30, 0), components=[
-            comp("Light", type="Directional", intensity=0.9, shadows="Soft")]),
-        obj("Environment", components=[comp("RenderSettings", shadowDistance=40)]),
-        obj("Level", components=[
-            comp("LevelManager", ragdollBreakPart2=ref("BreakEffect"), character2=ref("Character")),
-            comp("ragdollSwitcherAB", newRagdoll=ref("Character/newRagdoll"),
-                 oldRagdoll=ref("Character/oldRagdoll"))]),
-        obj("BreakEffect", active=False, position=ragdoll_pos,
-            components=[comp("ParticleSystem", preset="sparks")]),
-        character(ragdoll_pos, drag_style),
-        # After the level object: the walls measure the ragdoll the switcher activated.
-        *boundary_walls(),
-    ]
-
-
-# The play area about the origin that set_edges closes on all sides: the front edge
-# is the floor's, the rest of the floor lies beyond the walls, for the camera.
-GROUND_WIDTH, GROUND_DEPTH = 40, 8
-
-
-def crate(name, position, size=1.0, kinematic=True):
-    return box(name, position, (size, size, size), tag="breaker", material="materials/red",
-               body={"mass": 8, "isKinematic": kinematic})
-
+FAMILIES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "families")
+# From this level on the cycle uses the new ragdoll.
+FIRST_NEW = 11
 
 def level_drop(style):
     """A tall platform over open ground: shove the ragdoll off and make it land hard."""
@@ -154,11 +53,13 @@ def level_tower(style):
 SETS = [level_drop, level_pit, level_tower]
 
 
-def with_tutorial(objects):
-    hud = obj("LevelHUD", layer=5, components=[
-        rect(stretch=True), comp("Canvas", referenceResolution=[1280, 720], sortingOrder=1)],
-        children=[tutorial("LevelHUD")])
-    return objects + [hud]
+def families():
+    """Each family module's LEVELS ({index: make(style)}), SCENES ({name: make()})
+    and PREFABS ({"hazards/NAME": object}); any of them may be missing."""
+    sys.path.insert(0, FAMILIES)
+    sys.dont_write_bytecode = True
+    for info in sorted(pkgutil.iter_modules([FAMILIES]), key=lambda m: m.name):
+        yield info.name, importlib.import_module(info.name)
 
 
 def main():
@@ -168,13 +69,27 @@ def main():
         write_scene(content, "level%03d" % i, with_tutorial(objects) if i == 1 else objects)
         write_scene(content, "set%03d_new" % i, make("new"))
 
+    owners = {i: "make_levels" for i in range(1, len(SETS) + 1)}
+    for name, module in families():
+        for index, make in sorted(getattr(module, "LEVELS", {}).items()):
+            if index in owners:
+                sys.exit("level%03d is built by both %s and %s" % (index, owners[index], name))
+            owners[index] = name
+            write_scene(content, "level%03d" % index, make("new" if index >= FIRST_NEW else "old"))
+        for scene, make in sorted(getattr(module, "SCENES", {}).items()):
+            write_scene(content, scene, make())
+        for prefab, root in sorted(getattr(module, "PREFABS", {}).items()):
+            write_json(content, os.path.join("prefabs", prefab + ".json"), {"root": root}, indent=1)
+
     # The cycle: levels without a file of their own play the three sets in turn,
     # with the new ragdoll's twin from the eleventh level on.
     names = ["boot"] + ["level%03d" % n for n in range(1, 52)]
     stand_ins = {}
-    for n in range(4, 52):
+    for n in range(len(SETS) + 1, 52):
+        if n in owners:
+            continue
         k = (n - 1) % 3 + 1
-        stand_ins["level%03d" % n] = ("set%03d_new" % k) if n > 10 else ("level%03d" % k)
+        stand_ins["level%03d" % n] = ("set%03d_new" % k) if n >= FIRST_NEW else ("level%03d" % k)
     write_json(content, os.path.join("scenes", "build.json"),
                {"scenes": names, "standIns": stand_ins}, indent=2)
 

@@ -1,0 +1,129 @@
+"""What every level scene is built from: the ragdoll rig instances with their
+skins, the drag controller, the camera, the level object, ground, crates and
+the set's edges. The level scripts (make_levels.py and the family modules in
+families/) import it."""
+from scene_kit import obj, comp, ref, asset, rect
+from hud_pieces import level_camera, boundary_walls, set_edges, tutorial  # noqa: F401 (re-exported)
+
+PARTS = [
+    "mixamorig:Hips",
+    "mixamorig:Hips/mixamorig:LeftUpLeg",
+    "mixamorig:Hips/mixamorig:LeftUpLeg/mixamorig:LeftLeg",
+    "mixamorig:Hips/mixamorig:LeftUpLeg/mixamorig:LeftLeg/mixamorig:LeftFoot",
+    "mixamorig:Hips/mixamorig:RightUpLeg",
+    "mixamorig:Hips/mixamorig:RightUpLeg/mixamorig:RightLeg",
+    "mixamorig:Hips/mixamorig:RightUpLeg/mixamorig:RightLeg/mixamorig:RightFoot",
+    "mixamorig:Hips/mixamorig:Spine",
+    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2",
+    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:LeftArm",
+    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:LeftArm/mixamorig:LeftForeArm",
+    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:LeftArm/mixamorig:LeftForeArm/hand.l",
+    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:Head",
+    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:RightArm",
+    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:RightArm/mixamorig:RightForeArm",
+    "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine2/mixamorig:RightArm/mixamorig:RightForeArm/hand.r",
+]
+FEET = [PARTS[3] + "/foot.l.last", PARTS[6] + "/foot.r.last"]
+
+
+def box(name, position, size, tag="Untagged", material="materials/grey", body=None,
+        rotation=(0, 0, 0)):
+    comps = [comp("BoxCollider"), comp("MeshFilter", mesh="Cube"),
+             comp("MeshRenderer", materials=[asset(material)])]
+    if body is not None:
+        comps.append(comp("Rigidbody", **body))
+    return obj(name, tag=tag, position=position, rotation=rotation, scale=size, components=comps)
+
+
+# The floor's front edge is 4 m before the ragdoll's plane (z = 0); it runs far back,
+# as the follow camera, held up by a ragdoll dragged against the top wall, looks down
+# past the first 17 m or so of it.
+GROUND_FRONT, GROUND_BACK = -4, 36
+
+
+def ground(name, x, top, width, height=1):
+    depth = GROUND_BACK - GROUND_FRONT
+    return box(name, (x, top - height / 2, GROUND_FRONT + depth // 2), (width, height, depth),
+               tag="ground", material="materials/ground")
+
+
+def ragdoll(style, position):
+    """A rig instance with every body part breakable, inactive until the switcher picks it."""
+    name = style + "Ragdoll"
+    overrides = {part: {"addComponents": [comp(
+        "headCollisionBreak", greyMaterial=[asset("materials/grey")],
+        skinnedMeshRenderer=ref("Character/" + style + "Skin", "SkinnedMeshRenderer"))]}
+        for part in PARTS}
+    return {"prefab": "ragdoll_" + style, "name": name, "active": False,
+            "transform": {"position": list(position), "rotation": [0, 0, 0], "scale": [1, 1, 1]},
+            "overrides": overrides}
+
+
+def skin(style):
+    bones = [ref("Character/" + style + "Ragdoll/" + p) for p in PARTS + FEET]
+    return obj(style + "Skin", components=[comp(
+        "SkinnedMeshRenderer", bones=bones, boneRadius=0.09, maxBoneLength=0.8,
+        materials=[asset("materials/skin")])])
+
+
+def drag_controls(drag_style):
+    """The usual drag: a forcePoint with its picker and the line it draws."""
+    return obj("Controls", components=[
+        comp("forcePoint", mainCamera=ref("Main Camera", "Camera"),
+             ragdollPuppet=ref("Character/" + drag_style + "Ragdoll", "RagdollPuppet")),
+        comp("selectNearestJoint")],
+        children=[obj("Line", components=[comp(
+            "LineRenderer", startWidth=0.05, endWidth=0.05, materials=[asset("materials/line")],
+            startColor=[1, 1, 1, 1], endColor=[1, 1, 1, 1])])])
+
+
+def character(position, drag_style, controls=None):
+    """Both rigs with their skins; `controls` replaces the usual drag controls."""
+    controls = controls or drag_controls(drag_style)
+    return obj("Character", components=[
+        comp("RagdollRef", ragdollNumber=1),
+        comp("readjustRagdoll", ragdollPuppet=ref("Character/" + drag_style + "Ragdoll", "RagdollPuppet"))],
+        children=[
+        controls, ragdoll("old", position), ragdoll("new", position), skin("old"), skin("new")])
+
+
+def camera(position, style, clamp_height):
+    hips = "Character/" + style + "Ragdoll/mixamorig:Hips"
+    cam = level_camera(hips, hips, clamp_height=clamp_height, plus_y=1.5)
+    cam["transform"]["position"] = list(position)
+    return cam
+
+
+def common(camera_pos, ragdoll_pos, drag_style, clamp_height=0, controls=None):
+    return [
+        camera(camera_pos, drag_style, clamp_height),
+        obj("Sun", position=(0, 10, 0), rotation=(50, -30, 0), components=[
+            comp("Light", type="Directional", intensity=0.9, shadows="Soft")]),
+        obj("Environment", components=[comp("RenderSettings", shadowDistance=40)]),
+        obj("Level", components=[
+            comp("LevelManager", ragdollBreakPart2=ref("BreakEffect"), character2=ref("Character")),
+            comp("ragdollSwitcherAB", newRagdoll=ref("Character/newRagdoll"),
+                 oldRagdoll=ref("Character/oldRagdoll"))]),
+        obj("BreakEffect", active=False, position=ragdoll_pos,
+            components=[comp("ParticleSystem", preset="sparks")]),
+        character(ragdoll_pos, drag_style, controls),
+        # After the level object: the walls measure the ragdoll the switcher activated.
+        *boundary_walls(),
+    ]
+
+
+# The play area about the origin that set_edges closes on all sides: the front edge
+# is the floor's, the rest of the floor lies beyond the walls, for the camera.
+GROUND_WIDTH, GROUND_DEPTH = 40, 8
+
+
+def crate(name, position, size=1.0, kinematic=True):
+    return box(name, position, (size, size, size), tag="breaker", material="materials/red",
+               body={"mass": 8, "isKinematic": kinematic})
+
+
+def with_tutorial(objects):
+    hud = obj("LevelHUD", layer=5, components=[
+        rect(stretch=True), comp("Canvas", referenceResolution=[1280, 720], sortingOrder=1)],
+        children=[tutorial("LevelHUD")])
+    return objects + [hud]
