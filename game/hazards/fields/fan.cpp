@@ -41,6 +41,11 @@ void fan::Blow(Vector3 origin, Vector3 forward) {
                             ForceMode::Force);
 }
 
+void fan::CheckContent(std::vector<ContentProblem>& out) const {
+  if (engine().FindGameObjectsWithTag("BodyPart").empty())
+    out.push_back({"", "nothing in the scene is tagged \"BodyPart\": the fan's rays blow nothing"});
+}
+
 void fan_trigger::OnTriggerEnter(Collider& other) {
   if (std::find(inside_.begin(), inside_.end(), &other) == inside_.end())
     inside_.emplace_back(&other);

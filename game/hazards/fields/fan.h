@@ -23,6 +23,7 @@ class fan : public rf::Behaviour {
   rf::Vector3 dist2{2, 0, 0};    // world offset of the fourth and fifth rays
 
   void Update() override;
+  void CheckContent(std::vector<rf::ContentProblem>& out) const override;
 
  private:
   void Blow(rf::Vector3 origin, rf::Vector3 forward);

@@ -50,6 +50,8 @@ void Trigger::CheckContent(std::vector<ContentProblem>& out) const {
   if (!scooty) out.push_back({"scooty", "no scooter to take the rider off"});
   if (!HasTriggerVolume(gameObject()))
     out.push_back({"", "no trigger collider on its object: the scooter never trips it"});
+  if (engine().FindGameObjectsWithTag("Trigger").empty())
+    out.push_back({"", "nothing in the scene is tagged \"Trigger\": no scooter ever trips it"});
 }
 
 RF_COMPONENT(HelliTrigger, Behaviour) { t.field("mainCam", &HelliTrigger::mainCam); }

@@ -80,6 +80,8 @@ void parkingRoadHitter::CheckContent(std::vector<ContentProblem>& out) const {
   else if (!parkingBarier->GetComponent<Animator>())
     out.push_back({"parkingBarier", "the barrier has no Animator to lift it"});
   if (!buttonAnim) out.push_back({"buttonAnim", "no button hint to hide"});
+  if (engine().FindGameObjectsWithTag("interactable").empty())
+    out.push_back({"", "nothing in the scene is tagged \"interactable\": no tap lifts the barrier"});
 }
 
 void HornPlayer::Start() {

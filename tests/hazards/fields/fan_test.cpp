@@ -32,7 +32,12 @@ TEST_F(Fans, RayForceFallsWithTheSquareOfTheDistance) {
     fan& f = Fan();
     f.Update();
     EXPECT_NEAR(f.distanceToTarget, 0, 1e-6) << "the last ray hit nothing";
-    ExpectNear(PendingForce(body), {0, 0, c.force}, c.force * 1e-4f);
+    // The hit lands on the collision shape's surface, a few millimetres from the face.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, c.gap, 0.005f);
+    ExpectNear(PendingForce(body), {0, 0, 1000 / (hit.distance * hit.distance)}, c.force * 1e-5f);
+    EXPECT_NEAR(PendingForce(body).z, c.force, c.force * 0.005f);
     Destroy(&body.gameObject());
     Destroy(&f.gameObject());
     Frames(1);

@@ -19,12 +19,11 @@ class FieldProps : public HazardWorld {};
 
 TEST_F(FieldProps, MagnetPullsRagdollPartsHarderWhenNearer) {
   GameObject& go = e.CreateObject("Magnet");
-  auto& magnet = go.AddComponent<magnetForce>();
+  go.AddComponent<magnetForce>();
   Rigidbody& two = Body("Two", {0, 2, 0}, "ragdoll", 0.2f);
   Rigidbody& four = Body("Four", {-4, 0, 0}, "ragdoll", 0.2f);
   Rigidbody& crate = Body("Crate", {1, 0, 0}, "Untagged", 0.2f);
-  Frames(1, kFrame);
-  magnet.ApplyMagnetForce();
+  Frames(1, kFrame);  // its Update: one pass, waiting for the next step
   float dt = static_cast<float>(kFrame);
   ExpectNear(PendingForce(two), {0, -10.0f / 2 * dt * 1000, 0}, 1e-2f);
   ExpectNear(PendingForce(four), {10.0f / 4 * dt * 1000, 0, 0}, 1e-2f);
@@ -33,7 +32,7 @@ TEST_F(FieldProps, MagnetPullsRagdollPartsHarderWhenNearer) {
 
 TEST_F(FieldProps, MagnetCutsOffWithinAMillimetre) {
   GameObject& go = e.CreateObject("Magnet");
-  auto& magnet = go.AddComponent<magnetForce>();
+  go.AddComponent<magnetForce>();
   struct Case {
     float d;
     bool pulled;
@@ -42,7 +41,6 @@ TEST_F(FieldProps, MagnetCutsOffWithinAMillimetre) {
     SCOPED_TRACE(c.d);
     Rigidbody& part = Body("Part", {c.d, 0, 0}, "ragdoll", 0.2f);
     Frames(1, kFrame);
-    magnet.ApplyMagnetForce();
     Vector3 f = PendingForce(part);
     EXPECT_TRUE(f.finite());
     EXPECT_EQ(f != Vector3::zero(), c.pulled);
@@ -60,8 +58,7 @@ TEST_F(FieldProps, SimpleTornadoLiftsAndSpinsBodiesOnTheirOwnObject) {
   child.transform().setLocalPosition({0, 0, -2});
   child.AddComponent<SphereCollider>().setRadius(0.1f);
   Rigidbody& outside = Body("Outside", {0, 0, 8});
-  Frames(1, kFrame);
-  tornado.Update();
+  Frames(1, kFrame);  // its Update: one pass, waiting for the next step
   float dt = static_cast<float>(kFrame);
   ExpectNear(PendingImpulse(body), {0, 5 * dt, 0}, 1e-5f);
   ExpectNear(PendingTorqueImpulse(body), {0, 10 * dt, 0}, 1e-5f);

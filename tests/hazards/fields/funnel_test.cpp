@@ -77,7 +77,7 @@ TEST_F(Funnel, LeavingReleasesAndReenteringGivesAFreshSpring) {
   Frames(2);
   auto* caught = rb.gameObject().GetComponent<SC_Caught>();
   ASSERT_NE(caught, nullptr);
-  SpringJoint* first = caught->spring.get();
+  Ref<SpringJoint> first = caught->spring;
   MoveTo(rb, {20, 0, 0});
   Frames(2);
   EXPECT_FALSE(caught->enabled());
@@ -88,7 +88,8 @@ TEST_F(Funnel, LeavingReleasesAndReenteringGivesAFreshSpring) {
   EXPECT_EQ(rb.gameObject().GetComponents<SC_Caught>().size(), 1u) << "the same one, reused";
   EXPECT_EQ(rb.gameObject().GetComponent<SC_Caught>(), caught);
   ASSERT_EQ(rb.gameObject().GetComponents<SpringJoint>().size(), 1u);
-  EXPECT_NE(caught->spring.get(), first);
+  EXPECT_FALSE(first) << "the first spring was removed";
+  EXPECT_TRUE(caught->spring);
   EXPECT_TRUE(caught->enabled());
   EXPECT_EQ(funnel->caughtObject.size(), 1u);
 }
@@ -119,7 +120,9 @@ TEST_F(Funnel, SwirlTurnsAcrossTheAxisAndTilts) {
   EXPECT_NEAR(flat.x, std::cos(130 * Mathf::Deg2Rad), 1e-5);
   Vector3 tilted = SC_Caught::SwirlDirection({2, 0, 0}, {0, 1, 0}, 45);
   EXPECT_NEAR(tilted.magnitude(), 1, 1e-5);
-  EXPECT_NEAR(std::fabs(tilted.y), std::sin(45 * Mathf::Deg2Rad), 1e-5);
+  // Only the part across the offset tilts: 130 degrees round leaves sin 130 of it.
+  EXPECT_NEAR(std::fabs(tilted.y), std::sin(130 * Mathf::Deg2Rad) * std::sin(45 * Mathf::Deg2Rad),
+              1e-5);
 }
 
 TEST_F(Funnel, ABodyOnTheAxisGetsNoSwirl) {
