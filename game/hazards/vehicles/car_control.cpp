@@ -74,7 +74,7 @@ void CarControl::Update() {
 void CarControl::CheckContent(std::vector<ContentProblem>& out) const {
   if (!GetComponent<Rigidbody>())
     out.push_back({"rigidBody", "no Rigidbody on the vehicle's object to drive"});
-  if (gameObject().GetComponentsInChildren<WheelControl>().empty())
+  if (gameObject().GetComponentsInChildren<WheelControl>(true).empty())
     out.push_back({"wheels", "a vehicle without wheels: no WheelControl on it or below it"});
 }
 
