@@ -14,13 +14,13 @@ class Rigidbody;
 
 class fan : public rf::Behaviour {
  public:
-  float maxDistance = 100;       // m, length of each ray
-  float distanceToTarget = 0;    // m, last "BodyPart" hit; 0 after a ray that hit nothing
-  float forceStrength = 1000;    // N m^2, the force at 1 m
-  float rayLength = 100;         // m, the editor's preview line of each ray
+  float maxDistance = 100;     // m, length of each ray
+  float distanceToTarget = 0;  // m, last "BodyPart" hit; 0 after a ray that hit nothing
+  float forceStrength = 1000;  // N m^2, the force at 1 m
+  float rayLength = 100;       // m, the editor's preview line of each ray
   rf::Color rayColor{0, 0, 0, 1};
-  rf::Vector3 dist1{1, 0, 0};    // world offset of the second and third rays
-  rf::Vector3 dist2{2, 0, 0};    // world offset of the fourth and fifth rays
+  rf::Vector3 dist1{1, 0, 0};  // world offset of the second and third rays
+  rf::Vector3 dist2{2, 0, 0};  // world offset of the fourth and fifth rays
 
   void Update() override;
   void CheckContent(std::vector<rf::ContentProblem>& out) const override;

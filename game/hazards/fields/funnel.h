@@ -17,12 +17,12 @@ class SC_Caught;
 
 class SC_Tornado : public rf::Behaviour {
  public:
-  float maxDistance = 20;              // m from the funnel: beyond it, pulled back
-  rf::Vector3 rotationAxis{0, 1, 0};   // swirl axis; unit length (or zero) once started
-  float lift = 45;                     // degrees the swirl force tilts
-  float rotationStrength = 50;         // N, the swirl force
-  float tornadoStrength = 2;           // N/m, the spring to the axis
-  rf::Ref<rf::Rigidbody> r;            // the funnel's own body, made kinematic
+  float maxDistance = 20;                        // m from the funnel: beyond it, pulled back
+  rf::Vector3 rotationAxis{0, 1, 0};             // swirl axis; unit length (or zero) once started
+  float lift = 45;                               // degrees the swirl force tilts
+  float rotationStrength = 50;                   // N, the swirl force
+  float tornadoStrength = 2;                     // N/m, the spring to the axis
+  rf::Ref<rf::Rigidbody> r;                      // the funnel's own body, made kinematic
   std::vector<rf::Ref<SC_Caught>> caughtObject;  // in order of capture
 
   void Start() override;

@@ -6,8 +6,8 @@
 
 class magnetForce : public rf::Behaviour {
  public:
-  float magnetF = 10;     // pull at 1 m, per second of frame time, in thousands of N
-  float magnetRadius = 5; // m
+  float magnetF = 10;      // pull at 1 m, per second of frame time, in thousands of N
+  float magnetRadius = 5;  // m
 
   void Update() override { ApplyMagnetForce(); }
   void ApplyMagnetForce();

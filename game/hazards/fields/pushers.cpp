@@ -33,11 +33,13 @@ void ApplyForce::Start() {
 void ApplyForce::OnCollisionEnter(const Collision& c) {
   if (!c.gameObject || !c.gameObject->CompareTag("ragdoll")) return;
   for (const Ref<Rigidbody>& rb : barrelsRB)
-    if (rb) rb->AddExplosionForce(applyForce, rb->transform().position(), kRadius, 0, ForceMode::Force);
+    if (rb)
+      rb->AddExplosionForce(applyForce, rb->transform().position(), kRadius, 0, ForceMode::Force);
 }
 
 void ApplyForce::CheckContent(std::vector<ContentProblem>& out) const {
-  if (!barrels) out.push_back({"barrels", "no barrel stack to burst"});
+  if (!barrels)
+    out.push_back({"barrels", "no barrel stack to burst"});
   else if (barrels->GetComponentsInChildren<Rigidbody>().empty())
     out.push_back({"barrels", "the barrel stack has no rigid bodies to push"});
 }

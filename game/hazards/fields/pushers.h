@@ -14,7 +14,7 @@ class Rigidbody;
 
 class applyconstantforce : public rf::Behaviour {
  public:
-  float forceMagnitude = 1000;         // N
+  float forceMagnitude = 1000;          // N
   rf::Vector3 forceDirection{0, 0, 1};  // world; its length does not matter
   rf::Ref<rf::ConstantForce> constantForces;
 

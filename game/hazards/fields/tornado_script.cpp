@@ -17,11 +17,13 @@ void TornadoScript::Update() {
 }
 
 void TornadoScript::ApplyRotationalForce(Ref<Rigidbody> body) {
-  if (body) body->AddTorque(Vector3::up() * tornadoRotationForce * Time::deltaTime(), ForceMode::Impulse);
+  if (body)
+    body->AddTorque(Vector3::up() * tornadoRotationForce * Time::deltaTime(), ForceMode::Impulse);
 }
 
 void TornadoScript::ApplyUpwardForce(Ref<Rigidbody> body) {
-  if (body) body->AddForce(Vector3::up() * tornadoUpwardForce * Time::deltaTime(), ForceMode::Impulse);
+  if (body)
+    body->AddForce(Vector3::up() * tornadoUpwardForce * Time::deltaTime(), ForceMode::Impulse);
 }
 
 RF_COMPONENT(TornadoScript, Behaviour) {

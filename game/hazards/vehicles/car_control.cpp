@@ -24,7 +24,8 @@ void WheelControl::Update() {
 
 void WheelControl::CheckContent(std::vector<ContentProblem>& out) const {
   if (!GetComponent<rf::WheelCollider>())
-    out.push_back({"WheelCollider", "no WheelCollider on its object: the wheel neither drives nor steers"});
+    out.push_back(
+        {"WheelCollider", "no WheelCollider on its object: the wheel neither drives nor steers"});
   if (!wheelModel) out.push_back({"wheelModel", "no visible wheel to move with the physics wheel"});
 }
 
@@ -36,7 +37,8 @@ void CarControl::Start() {
     rigidBody->setCenterOfMass(rigidBody->centerOfMass() + up * centreOfGravityOffset);
   }
   wheels.clear();
-  for (WheelControl* w : gameObject().GetComponentsInChildren<WheelControl>()) wheels.emplace_back(w);
+  for (WheelControl* w : gameObject().GetComponentsInChildren<WheelControl>())
+    wheels.emplace_back(w);
 }
 
 CarControl::Drive CarControl::DriveFor(float forwardSpeed, float throttle, float horizontal) const {
@@ -65,8 +67,10 @@ void CarControl::Update() {
     if (!w || !w->WheelCollider) continue;
     rf::WheelCollider& wheel = *w->WheelCollider;
     if (w->steerable) wheel.setSteerAngle(d.steerAngle);
-    if (!d.accelerating) wheel.setMotorTorque(0);
-    else if (w->motorized) wheel.setMotorTorque(d.motorTorque);
+    if (!d.accelerating)
+      wheel.setMotorTorque(0);
+    else if (w->motorized)
+      wheel.setMotorTorque(d.motorTorque);
     wheel.setBrakeTorque(d.brakeTorque);
   }
 }

@@ -15,11 +15,11 @@ class WheelCollider;
 
 class WheelControl : public rf::Behaviour {
  public:
-  rf::Ref<rf::Transform> wheelModel;           // the visible wheel
-  rf::Ref<rf::WheelCollider> WheelCollider;    // the physics wheel on this object
+  rf::Ref<rf::Transform> wheelModel;         // the visible wheel
+  rf::Ref<rf::WheelCollider> WheelCollider;  // the physics wheel on this object
   bool steerable = false;
   bool motorized = false;
-  rf::Vector3 position;     // the last world pose read from the physics wheel
+  rf::Vector3 position;  // the last world pose read from the physics wheel
   rf::Quaternion rotation;
 
   void Start() override;
@@ -47,9 +47,9 @@ class CarControl : public rf::Behaviour {
   // What every wheel is told for one frame.
   struct Drive {
     bool accelerating = true;  // throttle and motion the same way: drive, else brake
-    float steerAngle = 0;   // degrees, on steerable wheels
-    float motorTorque = 0;  // N m, on motorized wheels
-    float brakeTorque = 0;  // N m, on every wheel
+    float steerAngle = 0;      // degrees, on steerable wheels
+    float motorTorque = 0;     // N m, on motorized wheels
+    float brakeTorque = 0;     // N m, on every wheel
   };
   Drive DriveFor(float forwardSpeed, float throttle, float horizontal) const;
 };

@@ -23,9 +23,9 @@ class HelliTrigger : public rf::Behaviour {
 class Trigger : public rf::Behaviour {
  public:
   static constexpr float kDismountDelay = 1.5f;  // s after the trip
-  rf::Ref<rf::GameObject> player;  // the rider
-  rf::Ref<rf::GameObject> scooty;  // the scooter
-  rf::Ref<rf::GameObject> PM;      // switched on at the trip
+  rf::Ref<rf::GameObject> player;                // the rider
+  rf::Ref<rf::GameObject> scooty;                // the scooter
+  rf::Ref<rf::GameObject> PM;                    // switched on at the trip
   std::vector<rf::Ref<rf::RiderLimbIK>> ik;
 
   void OnTriggerEnter(rf::Collider& other) override;

@@ -81,7 +81,8 @@ void parkingRoadHitter::CheckContent(std::vector<ContentProblem>& out) const {
     out.push_back({"parkingBarier", "the barrier has no Animator to lift it"});
   if (!buttonAnim) out.push_back({"buttonAnim", "no button hint to hide"});
   if (engine().FindGameObjectsWithTag("interactable").empty())
-    out.push_back({"", "nothing in the scene is tagged \"interactable\": no tap lifts the barrier"});
+    out.push_back(
+        {"", "nothing in the scene is tagged \"interactable\": no tap lifts the barrier"});
 }
 
 void HornPlayer::Start() {
@@ -103,7 +104,8 @@ Routine HornPlayer::PlayHornLoop() {
 
 void HornPlayer::CheckContent(std::vector<ContentProblem>& out) const {
   if (!Horn) out.push_back({"Horn", "no horn sound"});
-  if (!GetComponent<AudioSource>()) out.push_back({"audioS", "no AudioSource on its object to play the horn"});
+  if (!GetComponent<AudioSource>())
+    out.push_back({"audioS", "no AudioSource on its object to play the horn"});
 }
 
 RF_COMPONENT(initiateCar, Behaviour) {

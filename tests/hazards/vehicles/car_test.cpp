@@ -58,11 +58,10 @@ TEST_F(Car, DriveTable) {
     float steer, motor, brake;
     bool accelerating;
   } cases[] = {
-      {0, 0, 1, 30, 0, 0, true},          // no throttle: neither drive nor brake, still steers
-      {-3, 0.1f, 0, 0, 0, 200, false},    // rolling back with throttle: brake 200
-      {10, 1, 1, 20, 1000, 0, true},      // half of maxSpeed: half the torque, steer 20
-      {10, 0.1f, -1, -20, 100, 0, true},
-      {25, 1, 1, 10, 0, 0, true},         // past maxSpeed: clamped
+      {0, 0, 1, 30, 0, 0, true},        // no throttle: neither drive nor brake, still steers
+      {-3, 0.1f, 0, 0, 0, 200, false},  // rolling back with throttle: brake 200
+      {10, 1, 1, 20, 1000, 0, true},    // half of maxSpeed: half the torque, steer 20
+      {10, 0.1f, -1, -20, 100, 0, true}, {25, 1, 1, 10, 0, 0, true},  // past maxSpeed: clamped
       {5, -1, 0, 0, 0, 2000, false},      // reverse input while rolling forward: full brake
       {-5, -0.5f, 0, 0, -1000, 0, true},  // reversing: backward speed gives no fall-off
   };
@@ -75,7 +74,8 @@ TEST_F(Car, DriveTable) {
     EXPECT_EQ(d.accelerating, c.accelerating);
   }
   defaults.maxSpeed = 0;
-  EXPECT_FLOAT_EQ(defaults.DriveFor(50, 1, 1).motorTorque, 2000) << "no division by a zero maxSpeed";
+  EXPECT_FLOAT_EQ(defaults.DriveFor(50, 1, 1).motorTorque, 2000)
+      << "no division by a zero maxSpeed";
 }
 
 TEST_F(Car, TorqueAndSteeringAtSpeedTen) {
