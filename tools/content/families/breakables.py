@@ -171,7 +171,7 @@ def sandbox():
         *pane("GlassPane", -4, 2), *pane("TapPane", 4, 2, tap=True),
         instance("breaker_ball", "BreakerBall", (-8, 0, 2)),
         instance("mirror", "MirrorSet", (7, 0, 0)),
-        instance("tank", "Tank", (-13, 0, 0)),
+        instance("tank", "Tank", (-11, 0, 0)),
         instance("outline_crate", "OutlineCrate", (2, 0.5, -1)),
         instance("glow_lamp", "GlowLamp", (-2, 0, 1)),
     ]

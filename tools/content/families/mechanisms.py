@@ -207,7 +207,7 @@ def falling_shelf():
         box("PostL", (-2, 1.5, 0), (0.2, 3, 0.2), material="materials/metal"),
         box("PostR", (2, 1.5, 0), (0.2, 3, 0.2), material="materials/metal")])
     return obj("FallingShelf", components=[
-        comp("ControlLevel42", objects=[ref("FallingShelf/Plank%d" % i) for i in range(3)]),
+        comp("ControlLevel42", objects=[ref("FallingShelf/Planks/Plank%d" % i) for i in range(3)]),
         comp("keepColliders", CollidersObject=ref("FallingShelf/Frame"),
              WithoutCollidersObject=ref("FallingShelf/Planks"))],
         children=[frame, obj("Planks", children=planks), ramp])
@@ -236,20 +236,20 @@ def floor(width=GROUND_WIDTH):
 
 
 def sandbox():
-    """Every piece side by side along x; the ragdoll stands on the treadmill's near end."""
-    return common((0, 4, -14), (-2, 1.5, 0), "new") + floor() + [
-        instance("treadmill", "Treadmill", (0, 0, 0)),
-        instance("press_button", "PressButton", (-6, 0, 0)),
-        instance("barrel_stack", "BarrelStack", (7, 0, 0)),
-        instance("constant_pusher", "ConstantPusher", (-16, 0, 0)),
-        instance("fidget_spinner", "FidgetSpinner", (-10, 0, 0)),
-        instance("rotor_wings", "RotorWings", (11, 0, 0)),
-        instance("spaceship", "Spaceship", (15, 2.5, 0)),
-        instance("boulder_reset", "Boulder", (-1.32, 0, -2.84)),
-        instance("cart_reset", "Cart", (-22.1, 0.25, 61.7), rotation=(0, 160, 0)),
+    """Every piece side by side along x; the ragdoll stands by the treadmill."""
+    return common((0, 4, -14), (-3, 0, 0), "new") + floor() + [
+        instance("constant_pusher", "ConstantPusher", (-16, 0, -2)),
         instance("moving_wall", "MovingWall", (-13, 0, 0)),
-        instance("jointed_stack", "JointedStack", (4, 0, 2)),
-        instance("falling_shelf", "FallingShelf", (-3, 0, 3)),
+        instance("fidget_spinner", "FidgetSpinner", (-9.5, 0, 0)),
+        instance("falling_shelf", "FallingShelf", (-8, 0, 3)),
+        instance("press_button", "PressButton", (-5, 0, 0)),
+        instance("boulder_reset", "Boulder", (-1.32, 0, -2.84)),
+        instance("treadmill", "Treadmill", (1, 0, 0)),
+        instance("spaceship", "Spaceship", (3, 5, 3)),
+        instance("jointed_stack", "JointedStack", (6.5, 0, 2)),
+        instance("barrel_stack", "BarrelStack", (9.5, 0, 0)),
+        instance("rotor_wings", "RotorWings", (12, 0, 0)),
+        instance("cart_reset", "Cart", (-22.1, 0.25, 61.7), rotation=(0, 160, 0)),
     ]
 
 
