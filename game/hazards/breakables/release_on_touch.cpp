@@ -19,6 +19,14 @@ void MirrorBroker::OnCollisionEnter(const Collision& c) {
   if (other.CompareTag("SeeSaw")) other.tag = "breaker";
 }
 
+void MirrorBroker::CheckContent(std::vector<ContentProblem>& out) const {
+  if (engine().FindGameObjectsWithTag("UseObject").empty() &&
+      engine().FindGameObjectsWithTag("SeeSaw").empty())
+    out.push_back({"",
+                   "nothing in the level is tagged \"UseObject\" or \"SeeSaw\", so touching "
+                   "it releases nothing"});
+}
+
 void collisionOnBreaker::Start() {
   rigidbody = gameObject().GetComponent<Rigidbody>();
   levelmanager = LevelManager::instance;

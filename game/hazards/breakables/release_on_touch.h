@@ -15,6 +15,7 @@ class MirrorBroker : public rf::Behaviour {
  public:
   MirrorBroker() { SkipFrameCallbacks(); }
   void OnCollisionEnter(const rf::Collision& c) override;
+  void CheckContent(std::vector<rf::ContentProblem>& out) const override;
 };
 
 // On the kinematic tank: its own body and the level's tank parts turn dynamic.
