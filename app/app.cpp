@@ -199,6 +199,7 @@ int RunApp(const LaunchOptions& o) {
   if (scenario) {
     plan.startingPrefs = scenario->prefs;
     plan.sdk = scenario->sdk;
+    if (plan.startScene.empty()) plan.startScene = scenario->level;  // --level wins
   }
   for (auto& [key, value] : o.sdk) plan.sdk[key] = value;  // the command line wins
   ScratchTrace scratch;
