@@ -314,7 +314,9 @@ TEST(ContentBuildList, ListsBootThenEveryLevel) {
     EXPECT_EQ(list[i], want);
   }
   // Until every level has its own file, the cycle's scenes stand in for each other.
-  EXPECT_EQ((*files)->ScenePath("level004"), std::string(src ? src : ".") + "/content/scenes/level001.json");
+  // level004 and level014 have files of their own now; level007 plays the first set.
+  EXPECT_EQ((*files)->ScenePath("level004"), std::string(src ? src : ".") + "/content/scenes/level004.json");
+  EXPECT_EQ((*files)->ScenePath("level007"), std::string(src ? src : ".") + "/content/scenes/level001.json");
   EXPECT_EQ((*files)->ScenePath("level051"), std::string(src ? src : ".") + "/content/scenes/set003_new.json");
 }
 

@@ -206,6 +206,9 @@ def sandbox():
         place("canon_bomb", "CanonBomb", (-5, 0, 0), rotation=(0, 90, 0)),
         place("bomb", "Bomb", (-2, 0, 0)),
         place("molotov", "Molotov", (2, 0, 0)),
+        # Something other than the ragdoll to shove into the molotov.
+        box("LooseCrate", (3.1, 0.25, -1.2), (0.5, 0.5, 0.5), material="materials/wood",
+            body={"mass": 4}),
         place("detonator", "Detonator", (4.5, 0, 0)),
         *pusher_shelf(4.5),
         place("detonator_push_down", "PushDetonator", (8, 0, 0)),

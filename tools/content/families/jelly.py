@@ -2,7 +2,7 @@
 volumes, the rising jelly, the grow and shrink power-ups; their sandbox and two
 levels."""
 from scene_kit import obj, comp, ref, asset
-from level_kit import common, ground, crate, set_edges, GROUND_WIDTH, GROUND_DEPTH
+from level_kit import common, ground, box, crate, set_edges, GROUND_WIDTH, GROUND_DEPTH
 
 BLOCK = (1.6, 0.8, 1.6)  # m, a jelly block's size
 
@@ -113,6 +113,9 @@ def sandbox():
         place("rising_jelly", "RisingJelly", (3.5, 0.3, 0)),
         power_up("power_up_grow", "PowerUpGrow", (6.5, 1.3, 0), style),
         power_up("power_up_shrink", "PowerUpShrink", (9, 1.3, 0), style),
+        # Something other than the ragdoll to bounce on the jellies or toss into an orb.
+        box("LooseCrate", (1.5, 0.25, -1.2), (0.5, 0.5, 0.5), material="materials/wood",
+            body={"mass": 4}),
     ] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
 
 
