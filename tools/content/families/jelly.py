@@ -136,15 +136,15 @@ def level_jelly_pads(style):
 
 
 def level_wobble_yard(style):
-    """A wobbling jelly, a heaving jelly under the ragdoll's feet and a green orb that
-    makes the ragdoll big and heavy enough to break on any fall."""
-    return common((0, 3, -10), (0, 0.6, 0), style) + [
+    """A wobbling jelly, a heaving jelly beside the ragdoll and a green orb that makes
+    the ragdoll big and heavy enough to break on any fall."""
+    return common((0, 3, -10), (0, 0, 0), style) + [
         ground("Ground", 0, 0, 80),
-        place("rising_jelly", "RisingJelly", (0, 0.3, 0)),
+        place("rising_jelly", "RisingJelly", (2.5, 0.3, 0)),
         place("anim_jelly", "AnimJelly", (-3.5, BLOCK[1] / 2, 0)),
-        place("jelly_block", "JellyBlock", (3.5, BLOCK[1] / 2, 0)),
+        place("jelly_block", "JellyBlock", (5.5, BLOCK[1] / 2, 0)),
         power_up("power_up_grow", "PowerUpGrow", (-2, 2.5, 0), style),
-        crate("Crate", (6, 0.5, 0)),
+        crate("Crate", (7.5, 0.5, 0)),
     ] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
 
 
