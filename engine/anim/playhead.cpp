@@ -23,7 +23,10 @@ void ClipPlayhead::Advance(float dt, std::vector<const ClipEvent*>& crossed) {
   if (!clip_) return;
   double length = clip_->length;
   if (!clip_->loop) {
-    double to = std::min(length, time_ + static_cast<double>(dt));
+    // The clip time is summed in floats and can lag the played time: once the played
+    // time reads as the end, so does the clip time, and the events at the end fire
+    // before an exit transition (which reads the played time) leaves the state.
+    double to = normalizedTime() >= 1 ? length : std::min(length, time_ + static_cast<double>(dt));
     Collect(from, to, crossed);
     time_ = static_cast<float>(to);
     return;

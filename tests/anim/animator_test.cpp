@@ -73,6 +73,20 @@ TEST_F(AnimatorTest, TriggerRunsTheStateAndItsEventsFireOnceAtTheirTimes) {
   EXPECT_EQ(props->Count("CompleteCookAnimation"), 1);
 }
 
+// Frame times that do not add up exactly to the clip's length: the event at
+// its end still fires, once, before the exit transition leaves the state.
+TEST_F(AnimatorTest, AnEventAtTheClipsEndFiresBeforeTheExitAtAnyFrameTime) {
+  int expected = 0;
+  for (double step : {1.0 / 60, 0.01, 0.03, 0.07}) {
+    SCOPED_TRACE(step);
+    anim->SetTrigger("cookStart");
+    Frames(1, step);
+    ASSERT_EQ(anim->currentStateName(), "cook");
+    for (int i = 0; i < 1000 && anim->currentStateName() == "cook"; ++i) Frames(1, step);
+    EXPECT_EQ(props->Count("CompleteCookAnimation"), ++expected);
+  }
+}
+
 TEST_F(AnimatorTest, OneLongFrameFiresEveryEventItSpansInOrder) {
   anim->SetTrigger("cookStart");
   e.RunFrame(kStep);
