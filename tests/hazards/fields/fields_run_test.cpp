@@ -1,14 +1,13 @@
-// ragfling itself on the force fields: the sandbox scenario and the level
-// checker on a damaged copy of the twister level's funnel.
+// ragfling itself on the force fields: the level checker on a damaged copy of
+// the twister level's funnel (the sandbox scenario is in tests/scenarios/hazards).
+#include <gtest/gtest.h>
+
 #include "tests/hazards/content_copy.h"
-#include "tests/hazards/sandbox_run.h"
 
 using namespace rf::testing;
 using nlohmann::json;
 
 namespace {
-
-TEST(FieldsSandbox, TheFunnelCatchesTheDraggedRagdoll) { RunSandboxScenario("fields"); }
 
 TEST(FieldsLevelCheck, AFunnelWithoutItsCatchVolumeIsNamed) {
   HazardContentCopy copy;

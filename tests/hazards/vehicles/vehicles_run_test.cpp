@@ -1,7 +1,8 @@
-// ragfling itself on the vehicles: the sandbox scenario and the level checker
-// on a damaged copy of the bulldozer and the car park's barrier.
+// ragfling itself on the vehicles: the level checker on a damaged copy of the
+// bulldozer and the car park's barrier (the sandbox scenario is in tests/scenarios/hazards).
+#include <gtest/gtest.h>
+
 #include "tests/hazards/content_copy.h"
-#include "tests/hazards/sandbox_run.h"
 
 using namespace rf::testing;
 using nlohmann::json;
@@ -14,8 +15,6 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& file,
     if (l.find(file) != std::string::npos && l.find(what) != std::string::npos) return true;
   return false;
 }
-
-TEST(VehiclesSandbox, StoneBarrierAndScooterDoTheirWork) { RunSandboxScenario("vehicles"); }
 
 TEST(VehiclesLevelCheck, ABulldozerWithoutWheelsIsNamed) {
   HazardContentCopy copy;
