@@ -1,0 +1,321 @@
+"""Cutting, burning and electric hazards: the saw with its whine, the bear trap,
+the mousetrap, the electric socket and tower, the camp fire, the hammer's smoke
+pad and the thunder effect; their sandbox and the levels built around them."""
+import math
+from scene_kit import obj, comp, ref, asset
+from level_kit import common, ground, box, set_edges, GROUND_WIDTH, GROUND_DEPTH
+
+
+def shape(name, mesh, position, scale, material, rotation=(0, 0, 0), tag="Untagged",
+          collider=None, body=None, children=()):
+    """A primitive: mesh and material, optionally a collider (a component) and a body."""
+    comps = [comp("MeshFilter", mesh=mesh), comp("MeshRenderer", materials=[asset(material)])]
+    if collider:
+        comps.append(collider)
+    if body is not None:
+        comps.append(comp("Rigidbody", **body))
+    return obj(name, tag=tag, position=position, rotation=rotation, scale=scale,
+               components=comps, children=children)
+
+
+def ring(n, radius, start=0.0):
+    """n (angle in degrees, x, y) around a circle in the x-y plane."""
+    out = []
+    for i in range(n):
+        a = start + 360.0 * i / n
+        out.append((a, round(radius * math.cos(math.radians(a)), 4),
+                    round(radius * math.sin(math.radians(a)), 4)))
+    return out
+
+
+# --- the saw: a spinning blade facing the camera, on a post, whining while the finger is down
+
+SAW_RADIUS = 0.7
+SAW_HEIGHT = 1.3  # the blade's centre above the post's foot
+
+
+def saw_prefab():
+    rim = [[x, y, z] for _, x, y in ring(16, SAW_RADIUS) for z in (-0.04, 0.04)]
+    teeth = [shape("Tooth%02d" % i, "Cube", (x, y, 0), (0.13, 0.13, 0.025), "materials/steel",
+                   rotation=(0, 0, 45 - a))
+             for i, (a, x, y) in enumerate(ring(16, SAW_RADIUS - 0.02))]
+    blade = obj("Blade", components=[comp(
+        "TweenAnimation", animationType="rotate", endValue=[0, 0, -360], isRelative=True,
+        isLocal=True, duration=0.35, loops=-1, ease="linear")], children=[
+        shape("Disc", "Cylinder", (0, 0, 0), (2 * SAW_RADIUS - 0.1, 0.012, 2 * SAW_RADIUS - 0.1),
+              "materials/steel", rotation=(90, 0, 0)),
+        shape("Hub", "Cylinder", (0, 0, 0), (0.28, 0.03, 0.28), "materials/dark_metal",
+              rotation=(90, 0, 0)),
+        shape("Stripe", "Cube", (0, 0, -0.015), (0.9, 0.06, 0.01), "materials/hazard_yellow"),
+    ] + teeth)
+    guard = [shape("Guard%d" % i, "Cube", (x, y, 0.09), (0.34, 0.1, 0.06),
+                   "materials/hazard_yellow", rotation=(0, 0, -(a + 90)))
+             for i, (a, x, y) in enumerate(ring(5, SAW_RADIUS + 0.14, start=20))
+             if 0 < a < 180]
+    return obj("Saw", components=[
+        comp("MeshCollider", points=rim, convex=True),
+        comp("saw"),
+        comp("AudioSource", loop=True, playOnAwake=False, volume=0),
+        comp("BladeSawSound", bladeSoundClip=asset("sounds/saw_whine")),
+    ], children=[blade] + guard + [
+        shape("Post", "Cube", (0, -SAW_HEIGHT / 2, 0.14), (0.16, SAW_HEIGHT, 0.16),
+              "materials/dark_metal"),
+        shape("Foot", "Cube", (0, -SAW_HEIGHT + 0.04, 0.14), (0.8, 0.08, 0.6),
+              "materials/dark_metal"),
+    ])
+
+
+# --- the bear trap: two jaws hinged on the centre line, lying open; "Close" snaps them up
+
+def jaw(name, side):
+    """side -1 for the left jaw (opens to the left), +1 for the right one. Its teeth,
+    a saw along the inner face, sweep through the space over the trap as it closes."""
+    inner = -side  # the face turned to the other jaw once closed
+    spikes = [shape("Spike%d" % i, "Cube", (0.03 * inner, 0.4, z), (0.07, 0.07, 0.03),
+                    "materials/steel", rotation=(0, 0, 45))
+              for i, z in enumerate((-0.3, -0.2, -0.1, 0, 0.1, 0.2, 0.3))]
+    teeth = obj("Teeth", components=[
+        comp("BoxCollider", center=[0.035 * inner, 0.25, 0], size=[0.07, 0.36, 0.74]),
+        comp("saw")], children=spikes)
+    return obj(name, position=(0, 0.07, 0), rotation=(0, 0, 80 * side), children=[
+        shape("Plate", "Cube", (0, 0.21, 0), (0.03, 0.42, 0.76), "materials/dark_metal"),
+        teeth])
+
+
+def bear_trap_prefab():
+    return obj("BearTrap", components=[
+        comp("BoxCollider", isTrigger=True, center=[0, 0.25, 0], size=[0.7, 0.36, 0.8]),
+        comp("Animator", controller=asset("anim/bear_trap")),
+        comp("BearTrap"),
+    ], children=[
+        shape("Base", "Cube", (0, 0.025, 0), (1.0, 0.05, 0.5), "materials/dark_metal",
+              collider=comp("BoxCollider")),
+        shape("Hinge", "Cylinder", (0, 0.07, 0), (0.06, 0.42, 0.06), "materials/steel",
+              rotation=(90, 0, 0)),
+        shape("SpringLeft", "Cube", (-0.75, 0.03, 0), (0.5, 0.04, 0.14), "materials/dark_metal"),
+        shape("SpringRight", "Cube", (0.75, 0.03, 0), (0.5, 0.04, 0.14), "materials/dark_metal"),
+        shape("Chain", "Cube", (0, 0.02, 0.55), (0.05, 0.03, 0.5), "materials/steel"),
+        jaw("JawLeft", -1),
+        jaw("JawRight", 1),
+    ])
+
+
+# --- the animated trap: a giant mousetrap whose bar and catch are sprung on a touch
+
+def trap_prefab():
+    bar_part = lambda name, pos, size: shape(name, "Cube", pos, size, "materials/steel",
+                                             tag="breaker", collider=comp("BoxCollider"))
+    bar = obj("Bar", position=(0, 0.11, 0), components=[
+        comp("Animator", enabled=False, controller=asset("anim/trap_snap"))], children=[
+        bar_part("SideFront", (-0.36, 0, -0.42), (0.72, 0.05, 0.05)),
+        bar_part("SideBack", (-0.36, 0, 0.42), (0.72, 0.05, 0.05)),
+        bar_part("Cross", (-0.72, 0, 0), (0.05, 0.05, 0.89)),
+    ])
+    catch = obj("Catch", position=(0.12, 0.11, 0), components=[
+        comp("Animator", enabled=False, controller=asset("anim/trap_catch"))], children=[
+        shape("Arm", "Cube", (0.24, 0, 0), (0.48, 0.025, 0.05), "materials/steel")])
+    return obj("Trap", components=[
+        comp("BoxCollider", center=[0, 0.04, 0], size=[1.7, 0.08, 1.0]),
+        comp("Trap", trap=ref("Trap/Bar", "Animator"), trap1=ref("Trap/Catch", "Animator")),
+    ], children=[
+        shape("Base", "Cube", (0, 0.04, 0), (1.7, 0.08, 1.0), "materials/wood"),
+        shape("Spring", "Cylinder", (0, 0.11, 0), (0.09, 0.46, 0.09), "materials/dark_metal",
+              rotation=(90, 0, 0)),
+        shape("Bait", "Cube", (0.55, 0.12, 0), (0.18, 0.08, 0.14), "materials/hazard_yellow"),
+        bar, catch,
+    ])
+
+
+# --- the electric socket: a wall plate that sparks at the first part it finds
+
+def socket_prefab():
+    holes = [shape("Hole%d" % i, "Cylinder", (x, y, -0.035), (0.04, 0.01, 0.04),
+                   "materials/dark_metal", rotation=(90, 0, 0))
+             for i, (x, y) in enumerate([(-0.07, 0.16), (0.07, 0.16), (-0.07, -0.12),
+                                         (0.07, -0.12)])]
+    return obj("ElectricSocket", components=[
+        comp("BoxCollider", size=[0.5, 0.7, 0.1]),
+        comp("electricSocket", particlePrefab=ref("ElectricSocket/Sparks")),
+    ], children=[
+        shape("Plate", "Cube", (0, 0, 0), (0.5, 0.7, 0.06), "materials/plastic_white"),
+        shape("Warning", "Cube", (0, 0.02, -0.032), (0.12, 0.12, 0.005),
+              "materials/hazard_yellow", rotation=(0, 0, 45)),
+        obj("Sparks", active=False, components=[
+            comp("ParticleSystem", preset="electric_sparks")]),
+    ] + holes)
+
+
+# --- the electric tower: a small pylon, live at its cross-arm (its position)
+
+TOWER_HEIGHT = 3.2
+
+
+def tower_prefab():
+    h = TOWER_HEIGHT
+    legs = [shape("Leg%d" % i, "Cube", (x * 0.32, -h / 2, z * 0.32), (0.08, h + 0.1, 0.08),
+                  "materials/dark_metal", rotation=(z * 5, 0, -x * 5))
+            for i, (x, z) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)])]
+    braces = [shape("Brace%d" % i, "Cube", (0, -h + 0.6 + i * 0.75, -0.33), (0.62, 0.05, 0.04),
+                    "materials/dark_metal", rotation=(0, 0, 35 if i % 2 else -35))
+              for i in range(4)]
+    insulators = [shape("Insulator%d" % i, "Cylinder", (x, -0.17, 0), (0.09, 0.14, 0.09),
+                        "materials/glass")
+                  for i, x in enumerate((-1.1, 0, 1.1))]
+    cables = [shape("Cable%d" % i, "Cube", (x * 7.1, -0.32, 0), (12, 0.025, 0.025),
+                    "materials/dark_metal")
+              for i, x in enumerate((-1, 1))]
+    return obj("ElectricTower", components=[
+        comp("BoxCollider", center=[0, -h / 2, 0], size=[0.8, h, 0.8]),
+        comp("BoxCollider", center=[0, 0, 0], size=[2.5, 0.2, 0.3]),
+        comp("electricTower", electricParticles=ref("ElectricTower/Sparks"), closestDistance=1.5),
+    ], children=legs + braces + insulators + cables + [
+        shape("Arm", "Cube", (0, 0, 0), (2.5, 0.12, 0.12), "materials/dark_metal"),
+        shape("Sign", "Cube", (0, -1.2, -0.41), (0.3, 0.3, 0.01), "materials/hazard_yellow",
+              rotation=(0, 0, 45)),
+        obj("Sparks", active=False, position=(0, -0.1, 0), components=[
+            comp("ParticleSystem", preset="electric_sparks", loop=True, duration=1,
+                 rateOverTime=70, shapeRadius=0.9)]),
+    ])
+
+
+# --- the camp fire: a fire under a rack whose cauldron and spit fall when a part enters
+
+def camp_fire_prefab():
+    stones = [shape("Stone%d" % i, "Sphere", (x, 0.07, y), (0.22, 0.15, 0.2), "materials/stone")
+              for i, (_, x, y) in enumerate(ring(9, 0.5))]
+    logs = [shape("Log%d" % i, "Cylinder", (0, 0.12, 0), (0.12, 0.36, 0.12), "materials/wood",
+                  rotation=(0, a, 75))
+            for i, a in enumerate((0, 60, 120))]
+    held = dict(tag="breaker")
+    rack = obj("Rack", children=[
+        shape("PostLeft", "Cylinder", (-0.8, 0.85, 0), (0.08, 0.85, 0.08), "materials/wood"),
+        shape("PostRight", "Cylinder", (0.8, 0.85, 0), (0.08, 0.85, 0.08), "materials/wood"),
+        shape("Spit", "Cylinder", (0, 1.68, 0), (0.06, 0.88, 0.06), "materials/wood",
+              rotation=(0, 0, 90), collider=comp("BoxCollider", size=[1, 2, 1]),
+              body={"mass": 10, "isKinematic": True}, **held),
+        shape("Cauldron", "Cylinder", (0, 1.2, 0), (0.55, 0.24, 0.55), "materials/dark_metal",
+              collider=comp("BoxCollider", size=[0.9, 2, 0.9]),
+              body={"mass": 200, "isKinematic": True}, **held, children=[
+                  shape("Rim", "Cylinder", (0, 1, 0), (1.08, 0.08, 1.08), "materials/dark_metal"),
+                  shape("Chain", "Cube", (0, 1.9, 0), (0.05, 1.8, 0.05), "materials/steel")]),
+    ])
+    return obj("CampFire", children=stones + logs + [
+        shape("Embers", "Sphere", (0, 0.03, 0), (0.6, 0.06, 0.6), "materials/ember"),
+        obj("Flames", position=(0, 0.15, 0), components=[comp("ParticleSystem", preset="fire")]),
+        rack,
+        obj("Fire", components=[
+            comp("BoxCollider", isTrigger=True, center=[0, 0.5, 0], size=[1.2, 1.0, 1.0]),
+            comp("campFire", rigidbodies=[ref("CampFire/Rack/Cauldron", "Rigidbody"),
+                                          ref("CampFire/Rack/Spit", "Rigidbody")])]),
+    ])
+
+
+# --- the hammer's smoke: an anvil that puffs dust at every strike of a "breaker"
+
+def hammer_smoke_prefab():
+    return obj("HammerSmoke", components=[
+        comp("BoxCollider", isTrigger=True, center=[0, 1.0, 0], size=[1.0, 0.4, 0.7]),
+        comp("hammerSmokeEmitter", particleEffect=ref("HammerSmoke/Smoke", "ParticleSystem")),
+    ], children=[
+        shape("Stand", "Cube", (0, 0.25, 0), (0.4, 0.5, 0.35), "materials/dark_metal",
+              collider=comp("BoxCollider")),
+        shape("Block", "Cube", (0, 0.65, 0), (0.8, 0.3, 0.45), "materials/dark_metal",
+              collider=comp("BoxCollider")),
+        shape("Horn", "Cube", (0.5, 0.7, 0), (0.3, 0.16, 0.3), "materials/dark_metal",
+              rotation=(0, 0, 15)),
+        obj("Smoke", position=(0, 0.82, 0), components=[
+            comp("ParticleSystem", preset="dust_puff", playOnAwake=False)]),
+    ])
+
+
+def hammer(name, position):
+    """A falling hammer, tagged "breaker", to strike the anvil."""
+    return obj(name, tag="breaker", position=position, rotation=(0, 0, 90), components=[
+        comp("Rigidbody", mass=6),
+        comp("BoxCollider", center=[0, 0.55, 0], size=[0.5, 0.25, 0.25]),
+        comp("BoxCollider", center=[0, 0, 0], size=[0.08, 1.0, 0.08])], children=[
+        shape("Handle", "Cylinder", (0, 0, 0), (0.07, 0.5, 0.07), "materials/wood"),
+        shape("Head", "Cube", (0, 0.55, 0), (0.5, 0.25, 0.25), "materials/dark_metal")])
+
+
+# --- thunder: a storm cloud whose bolts flash every few seconds
+
+def thunder_prefab():
+    puffs = [shape("Puff%d" % i, "Sphere", (x, 0.35 + y, 0), (w, 0.6, 0.9), "materials/storm_cloud")
+             for i, (x, y, w) in enumerate([(-0.7, 0, 1.2), (0.1, 0.15, 1.5), (0.8, 0, 1.1)])]
+    return obj("ThunderParticles", components=[
+        comp("ParticleSystem", preset="thunder"),
+        comp("EnableDisableThunderParticles", OnlyDeactivate=True, delay=2.5),
+    ], children=[obj("Cloud", children=puffs)])
+
+
+PREFABS = {
+    "hazards/saw": saw_prefab(),
+    "hazards/bear_trap": bear_trap_prefab(),
+    "hazards/trap": trap_prefab(),
+    "hazards/electric_socket": socket_prefab(),
+    "hazards/electric_tower": tower_prefab(),
+    "hazards/camp_fire": camp_fire_prefab(),
+    "hazards/hammer_smoke": hammer_smoke_prefab(),
+    "hazards/thunder_particles": thunder_prefab(),
+}
+
+
+def place(prefab, name, position, rotation=(0, 0, 0), overrides=None):
+    inst = {"prefab": "hazards/" + prefab, "name": name,
+            "transform": {"position": list(position), "rotation": list(rotation),
+                          "scale": [1, 1, 1]}}
+    if overrides:
+        inst["overrides"] = overrides
+    return inst
+
+
+def wall_socket(name, x, height):
+    """A socket on a short wall just behind the ragdoll's plane."""
+    return [box(name + "Wall", (x, 1.5, 0.4), (1.6, 3, 0.3), material="materials/plastic_white"),
+            place("electric_socket", name, (x, height, 0.2))]
+
+
+def bot_hint(target, hold=1.5):
+    return obj("BotHint", components=[comp("BotHint", target=ref(target), holdSeconds=hold)])
+
+
+def sandbox():
+    """Every piece side by side along the ragdoll's plane, the smoke and thunder behind."""
+    return common((0, 3, -13), (0, 0, 0), "old") + [
+        ground("Ground", 0, 0, 80),
+        place("trap", "Trap", (-9.5, 0, 0)),
+        place("saw", "Saw", (-6.5, SAW_HEIGHT, 0)),
+        place("bear_trap", "BearTrap", (-3, 0, 0)),
+        *wall_socket("ElectricSocket", 3, 1.1),
+        place("electric_tower", "ElectricTower", (6.5, TOWER_HEIGHT, 0)),
+        place("camp_fire", "CampFire", (10, 0, 0)),
+        place("hammer_smoke", "HammerSmoke", (-2, 0, 2.5)),
+        hammer("Hammer", (-2, 4, 2.5)),
+        place("thunder_particles", "ThunderParticles", (2, 6.5, 3)),
+    ] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
+
+
+def level_saw(style):
+    """The saw: a blade spinning beside the ragdoll, a bear trap where it lands."""
+    return common((0, 2.5, -10), (-2, 0, 0), style) + [
+        ground("Ground", 0, 0, 80),
+        place("saw", "Saw", (1.6, SAW_HEIGHT, 0)),
+        place("bear_trap", "BearTrap", (-5, 0, 0)),
+        bot_hint("Saw"),
+    ] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
+
+
+def level_power(style):
+    """The power line: a live tower to fling the ragdoll into, a socket on a wall."""
+    return common((0, 2.8, -11), (-1, 0, 0), style) + [
+        ground("Ground", 0, 0, 80),
+        place("electric_tower", "ElectricTower", (3.5, TOWER_HEIGHT, 0)),
+        *wall_socket("ElectricSocket", -5, 1.1),
+        place("thunder_particles", "ThunderParticles", (3.5, 7, 2)),
+        bot_hint("ElectricTower"),
+    ] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
+
+
+LEVELS = {5: level_saw, 15: level_power}
+SCENES = {"sandbox_blades": sandbox}
