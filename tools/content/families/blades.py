@@ -19,7 +19,9 @@ def shape(name, mesh, position, scale, material, rotation=(0, 0, 0), tag="Untagg
 
 
 def ring(n, radius, start=0.0):
-    """n (angle in degrees, x, y) around a circle in the x-y plane."""
+    """n (angle in degrees, x, y) around a circle in the x-y plane. Seen from the
+    camera, a positive angle about z turns counter-clockwise, so a box rotated by
+    a degrees about z lies along the direction at angle a."""
     out = []
     for i in range(n):
         a = start + 360.0 * i / n
@@ -30,15 +32,16 @@ def ring(n, radius, start=0.0):
 
 # --- the saw: a spinning blade facing the camera, on a post, whining while the finger is down
 
-SAW_RADIUS = 0.7
-SAW_HEIGHT = 1.3  # the blade's centre above the post's foot
+SAW_RADIUS = 0.9
+SAW_HEIGHT = 1.0  # the blade's centre above the post's foot: its edge nearly sweeps the floor
 
 
 def saw_prefab():
     rim = [[x, y, z] for _, x, y in ring(16, SAW_RADIUS) for z in (-0.04, 0.04)]
-    teeth = [shape("Tooth%02d" % i, "Cube", (x, y, 0), (0.13, 0.13, 0.025), "materials/steel",
-                   rotation=(0, 0, 45 - a))
-             for i, (a, x, y) in enumerate(ring(16, SAW_RADIUS - 0.02))]
+    # Hooked teeth: along the radius, leaning back against the spin.
+    teeth = [shape("Tooth%02d" % i, "Cube", (x, y, 0), (0.055, 0.17, 0.02), "materials/steel",
+                   rotation=(0, 0, a - 90 + 28))
+             for i, (a, x, y) in enumerate(ring(24, SAW_RADIUS - 0.04))]
     blade = obj("Blade", components=[comp(
         "TweenAnimation", animationType="rotate", endValue=[0, 0, -360], isRelative=True,
         isLocal=True, duration=0.35, loops=-1, ease="linear")], children=[
@@ -48,10 +51,10 @@ def saw_prefab():
               rotation=(90, 0, 0)),
         shape("Stripe", "Cube", (0, 0, -0.015), (0.9, 0.06, 0.01), "materials/hazard_yellow"),
     ] + teeth)
-    guard = [shape("Guard%d" % i, "Cube", (x, y, 0.09), (0.34, 0.1, 0.06),
-                   "materials/hazard_yellow", rotation=(0, 0, -(a + 90)))
-             for i, (a, x, y) in enumerate(ring(5, SAW_RADIUS + 0.14, start=20))
-             if 0 < a < 180]
+    guard = [shape("Guard%d" % i, "Cube", (x, y, 0.09), (0.39, 0.1, 0.06),
+                   "materials/hazard_yellow", rotation=(0, 0, a + 90))
+             for i, (a, x, y) in enumerate(ring(18, SAW_RADIUS + 0.16, start=10))
+             if a < 180]
     return obj("Saw", components=[
         comp("MeshCollider", points=rim, convex=True),
         comp("saw"),
@@ -68,18 +71,21 @@ def saw_prefab():
 # --- the bear trap: two jaws hinged on the centre line, lying open; "Close" snaps them up
 
 def jaw(name, side):
-    """side -1 for the left jaw (opens to the left), +1 for the right one. Its teeth,
-    a saw along the inner face, sweep through the space over the trap as it closes."""
-    inner = -side  # the face turned to the other jaw once closed
-    spikes = [shape("Spike%d" % i, "Cube", (0.03 * inner, 0.4, z), (0.07, 0.07, 0.03),
+    """A jaw frame hinged on the centre line, authored open as the clip's "open" state
+    holds it: "JawLeft" (side -1) turned 80 degrees clockwise, lying to the right;
+    "JawRight" (side +1) lying to the left. Its teeth, a saw on the face that leads as
+    the jaw closes, sweep through the space over the trap; the spikes show them."""
+    lead = side  # the face turned up while open
+    spikes = [shape("Spike%d" % i, "Cube", (0.03 * lead, 0.42, z), (0.06, 0.06, 0.03),
                     "materials/steel", rotation=(0, 0, 45))
-              for i, z in enumerate((-0.3, -0.2, -0.1, 0, 0.1, 0.2, 0.3))]
+              for i, z in enumerate((-0.32, -0.24, -0.16, -0.08, 0, 0.08, 0.16, 0.24, 0.32))]
     teeth = obj("Teeth", components=[
-        comp("BoxCollider", center=[0.035 * inner, 0.25, 0], size=[0.07, 0.36, 0.74]),
-        comp("saw")], children=spikes)
-    return obj(name, position=(0, 0.07, 0), rotation=(0, 0, 80 * side), children=[
-        shape("Plate", "Cube", (0, 0.21, 0), (0.03, 0.42, 0.76), "materials/dark_metal"),
-        teeth])
+        comp("BoxCollider", center=[0.035 * lead, 0.25, 0], size=[0.07, 0.36, 0.74])], children=spikes)
+    teeth["components"].append(comp("saw"))
+    frame = [shape("SideFront", "Cube", (0, 0.21, -0.37), (0.03, 0.42, 0.03), "materials/dark_metal"),
+             shape("SideBack", "Cube", (0, 0.21, 0.37), (0.03, 0.42, 0.03), "materials/dark_metal"),
+             shape("Edge", "Cube", (0, 0.42, 0), (0.04, 0.04, 0.77), "materials/dark_metal")]
+    return obj(name, position=(0, 0.07, 0), rotation=(0, 0, 80 * side), children=frame + [teeth])
 
 
 def bear_trap_prefab():
@@ -95,6 +101,7 @@ def bear_trap_prefab():
         shape("SpringLeft", "Cube", (-0.75, 0.03, 0), (0.5, 0.04, 0.14), "materials/dark_metal"),
         shape("SpringRight", "Cube", (0.75, 0.03, 0), (0.5, 0.04, 0.14), "materials/dark_metal"),
         shape("Chain", "Cube", (0, 0.02, 0.55), (0.05, 0.03, 0.5), "materials/steel"),
+        shape("Pan", "Cylinder", (0, 0.06, 0), (0.24, 0.01, 0.24), "materials/steel"),
         jaw("JawLeft", -1),
         jaw("JawRight", 1),
     ])
@@ -145,36 +152,42 @@ def socket_prefab():
     ] + holes)
 
 
-# --- the electric tower: a small pylon, live at its cross-arm (its position)
+# --- the electric tower: a small pylon, live at the transformer box on its front (its
+# position), low enough for a dragged ragdoll to reach
 
-TOWER_HEIGHT = 3.2
+TOWER_LIVE = 1.2   # the transformer's height over the tower's foot
+TOWER_TOP = 2.0    # the cross-arm's height over the transformer
 
 
 def tower_prefab():
-    h = TOWER_HEIGHT
-    legs = [shape("Leg%d" % i, "Cube", (x * 0.32, -h / 2, z * 0.32), (0.08, h + 0.1, 0.08),
-                  "materials/dark_metal", rotation=(z * 5, 0, -x * 5))
+    h = TOWER_LIVE + TOWER_TOP
+    mid = (TOWER_TOP - TOWER_LIVE) / 2
+    # Wider at the foot than at the arm.
+    legs = [shape("Leg%d" % i, "Cube", (x * 0.32, mid, z * 0.32), (0.08, h + 0.1, 0.08),
+                  "materials/dark_metal", rotation=(-z * 5, 0, x * 5))
             for i, (x, z) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)])]
-    braces = [shape("Brace%d" % i, "Cube", (0, -h + 0.6 + i * 0.75, -0.33), (0.62, 0.05, 0.04),
-                    "materials/dark_metal", rotation=(0, 0, 35 if i % 2 else -35))
+    braces = [shape("Brace%d" % i, "Cube", (0, -TOWER_LIVE + 0.6 + i * 0.75, -0.33),
+                    (0.62, 0.05, 0.04), "materials/dark_metal",
+                    rotation=(0, 0, 35 if i % 2 else -35))
               for i in range(4)]
-    insulators = [shape("Insulator%d" % i, "Cylinder", (x, -0.17, 0), (0.09, 0.14, 0.09),
-                        "materials/glass")
+    insulators = [shape("Insulator%d" % i, "Cylinder", (x, TOWER_TOP - 0.17, 0),
+                        (0.09, 0.14, 0.09), "materials/glass")
                   for i, x in enumerate((-1.1, 0, 1.1))]
-    cables = [shape("Cable%d" % i, "Cube", (x * 7.1, -0.32, 0), (12, 0.025, 0.025),
+    cables = [shape("Cable%d" % i, "Cube", (x * 7.1, TOWER_TOP - 0.32, 0), (12, 0.025, 0.025),
                     "materials/dark_metal")
               for i, x in enumerate((-1, 1))]
     return obj("ElectricTower", components=[
-        comp("BoxCollider", center=[0, -h / 2, 0], size=[0.8, h, 0.8]),
-        comp("BoxCollider", center=[0, 0, 0], size=[2.5, 0.2, 0.3]),
+        comp("BoxCollider", center=[0, mid, -0.05], size=[0.8, h, 0.9]),
+        comp("BoxCollider", center=[0, TOWER_TOP, 0], size=[2.5, 0.2, 0.3]),
         comp("electricTower", electricParticles=ref("ElectricTower/Sparks"), closestDistance=1.5),
     ], children=legs + braces + insulators + cables + [
-        shape("Arm", "Cube", (0, 0, 0), (2.5, 0.12, 0.12), "materials/dark_metal"),
-        shape("Sign", "Cube", (0, -1.2, -0.41), (0.3, 0.3, 0.01), "materials/hazard_yellow",
-              rotation=(0, 0, 45)),
-        obj("Sparks", active=False, position=(0, -0.1, 0), components=[
+        shape("Arm", "Cube", (0, TOWER_TOP, 0), (2.5, 0.12, 0.12), "materials/dark_metal"),
+        shape("Transformer", "Cube", (0, 0, -0.38), (0.5, 0.6, 0.14), "materials/steel",
+              children=[shape("Sign", "Cube", (0, 0.05, -0.55), (0.5, 0.45, 0.1),
+                              "materials/hazard_yellow", rotation=(0, 0, 45))]),
+        obj("Sparks", active=False, position=(0, 0, -0.48), components=[
             comp("ParticleSystem", preset="electric_sparks", loop=True, duration=1,
-                 rateOverTime=70, shapeRadius=0.9)]),
+                 rateOverTime=70, shapeRadius=0.3)]),
     ])
 
 
@@ -186,7 +199,8 @@ def camp_fire_prefab():
     logs = [shape("Log%d" % i, "Cylinder", (0, 0.12, 0), (0.12, 0.36, 0.12), "materials/wood",
                   rotation=(0, a, 75))
             for i, a in enumerate((0, 60, 120))]
-    held = dict(tag="breaker")
+    # Hard enough to break a part it lands on, and not let go by a press nearby.
+    held = dict(tag="breaker_nonTouchable")
     rack = obj("Rack", children=[
         shape("PostLeft", "Cylinder", (-0.8, 0.85, 0), (0.08, 0.85, 0.08), "materials/wood"),
         shape("PostRight", "Cylinder", (0.8, 0.85, 0), (0.08, 0.85, 0.08), "materials/wood"),
@@ -197,7 +211,7 @@ def camp_fire_prefab():
               collider=comp("BoxCollider", size=[0.9, 2, 0.9]),
               body={"mass": 200, "isKinematic": True}, **held, children=[
                   shape("Rim", "Cylinder", (0, 1, 0), (1.08, 0.08, 1.08), "materials/dark_metal"),
-                  shape("Chain", "Cube", (0, 1.9, 0), (0.05, 1.8, 0.05), "materials/steel")]),
+                  shape("Chain", "Cube", (0, 1.8, 0), (0.05, 1.6, 0.05), "materials/steel")]),
     ])
     return obj("CampFire", children=stones + logs + [
         shape("Embers", "Sphere", (0, 0.03, 0), (0.6, 0.06, 0.6), "materials/ember"),
@@ -213,27 +227,32 @@ def camp_fire_prefab():
 # --- the hammer's smoke: an anvil that puffs dust at every strike of a "breaker"
 
 def hammer_smoke_prefab():
+    """An anvil on a stump; the trigger sits over the anvil's face."""
     return obj("HammerSmoke", components=[
-        comp("BoxCollider", isTrigger=True, center=[0, 1.0, 0], size=[1.0, 0.4, 0.7]),
+        comp("BoxCollider", isTrigger=True, center=[0, 1.15, 0], size=[1.0, 0.4, 0.7]),
         comp("hammerSmokeEmitter", particleEffect=ref("HammerSmoke/Smoke", "ParticleSystem")),
     ], children=[
-        shape("Stand", "Cube", (0, 0.25, 0), (0.4, 0.5, 0.35), "materials/dark_metal",
+        shape("Stump", "Cylinder", (0, 0.3, 0), (0.6, 0.3, 0.6), "materials/wood",
+              collider=comp("BoxCollider", size=[0.8, 2, 0.8])),
+        shape("Foot", "Cube", (0, 0.65, 0), (0.5, 0.1, 0.38), "materials/dark_metal",
               collider=comp("BoxCollider")),
-        shape("Block", "Cube", (0, 0.65, 0), (0.8, 0.3, 0.45), "materials/dark_metal",
+        shape("Waist", "Cube", (0, 0.78, 0), (0.3, 0.18, 0.26), "materials/dark_metal",
               collider=comp("BoxCollider")),
-        shape("Horn", "Cube", (0.5, 0.7, 0), (0.3, 0.16, 0.3), "materials/dark_metal",
-              rotation=(0, 0, 15)),
-        obj("Smoke", position=(0, 0.82, 0), components=[
+        shape("Face", "Cube", (0, 0.93, 0), (0.8, 0.14, 0.34), "materials/dark_metal",
+              collider=comp("BoxCollider")),
+        shape("Horn", "Capsule", (0.52, 0.93, 0), (0.13, 0.17, 0.13), "materials/dark_metal",
+              rotation=(0, 0, 90)),
+        obj("Smoke", position=(0, 1.0, 0), components=[
             comp("ParticleSystem", preset="dust_puff", playOnAwake=False)]),
     ])
 
 
 def hammer(name, position):
-    """A falling hammer, tagged "breaker", to strike the anvil."""
+    """A falling hammer, tagged "breaker", to strike the anvil: one collider, its head,
+    so a strike is one entry into the anvil's trigger."""
     return obj(name, tag="breaker", position=position, rotation=(0, 0, 90), components=[
         comp("Rigidbody", mass=6),
-        comp("BoxCollider", center=[0, 0.55, 0], size=[0.5, 0.25, 0.25]),
-        comp("BoxCollider", center=[0, 0, 0], size=[0.08, 1.0, 0.08])], children=[
+        comp("BoxCollider", center=[0, 0.55, 0], size=[0.5, 0.25, 0.25])], children=[
         shape("Handle", "Cylinder", (0, 0, 0), (0.07, 0.5, 0.07), "materials/wood"),
         shape("Head", "Cube", (0, 0.55, 0), (0.5, 0.25, 0.25), "materials/dark_metal")])
 
@@ -271,9 +290,9 @@ def place(prefab, name, position, rotation=(0, 0, 0), overrides=None):
 
 
 def wall_socket(name, x, height):
-    """A socket on a short wall just behind the ragdoll's plane."""
-    return [box(name + "Wall", (x, 1.5, 0.4), (1.6, 3, 0.3), material="materials/plastic_white"),
-            place("electric_socket", name, (x, height, 0.2))]
+    """A socket on the ragdoll's plane (z = 0), on a wall just behind it."""
+    return [box(name + "Wall", (x, 1.5, 0.2), (1.6, 3, 0.3), material="materials/blue"),
+            place("electric_socket", name, (x, height, 0))]
 
 
 def bot_hint(target, hold=1.5):
@@ -282,13 +301,13 @@ def bot_hint(target, hold=1.5):
 
 def sandbox():
     """Every piece side by side along the ragdoll's plane, the smoke and thunder behind."""
-    return common((0, 3, -13), (0, 0, 0), "old") + [
+    return common((0, 3, -10), (0, 0, 0), "old") + [
         ground("Ground", 0, 0, 80),
-        place("trap", "Trap", (-9.5, 0, 0)),
-        place("saw", "Saw", (-6.5, SAW_HEIGHT, 0)),
-        place("bear_trap", "BearTrap", (-3, 0, 0)),
-        *wall_socket("ElectricSocket", 3, 1.1),
-        place("electric_tower", "ElectricTower", (6.5, TOWER_HEIGHT, 0)),
+        place("trap", "Trap", (-9, 0, 0)),
+        place("bear_trap", "BearTrap", (-5.6, 0, 0)),
+        place("saw", "Saw", (-2.6, SAW_HEIGHT, 0)),
+        *wall_socket("ElectricSocket", 2.4, 1.1),
+        place("electric_tower", "ElectricTower", (6.5, TOWER_LIVE, 0)),
         place("camp_fire", "CampFire", (10, 0, 0)),
         place("hammer_smoke", "HammerSmoke", (-2, 0, 2.5)),
         hammer("Hammer", (-2, 4, 2.5)),
@@ -300,7 +319,7 @@ def level_saw(style):
     """The saw: a blade spinning beside the ragdoll, a bear trap where it lands."""
     return common((0, 2.5, -10), (-2, 0, 0), style) + [
         ground("Ground", 0, 0, 80),
-        place("saw", "Saw", (1.6, SAW_HEIGHT, 0)),
+        place("saw", "Saw", (0.3, SAW_HEIGHT, 0)),
         place("bear_trap", "BearTrap", (-5, 0, 0)),
         bot_hint("Saw"),
     ] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
@@ -308,9 +327,9 @@ def level_saw(style):
 
 def level_power(style):
     """The power line: a live tower to fling the ragdoll into, a socket on a wall."""
-    return common((0, 2.8, -11), (-1, 0, 0), style) + [
+    return common((0, 2.8, -10), (-1, 0, 0), style) + [
         ground("Ground", 0, 0, 80),
-        place("electric_tower", "ElectricTower", (3.5, TOWER_HEIGHT, 0)),
+        place("electric_tower", "ElectricTower", (3, TOWER_LIVE, 0)),
         *wall_socket("ElectricSocket", -5, 1.1),
         place("thunder_particles", "ThunderParticles", (3.5, 7, 2)),
         bot_hint("ElectricTower"),
