@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/register.h"
+#include "game/hazards/blades/collider_checks.h"
 #include "game/hazards/blades/saw.h"
 
 using namespace rf;
@@ -37,9 +38,7 @@ void BearTrap::CheckContent(std::vector<ContentProblem>& out) const {
   else if (!animator->controller || animator->controller->FindParam("Close") < 0)
     out.push_back(
         {"", "its Animator's controller has no trigger \"Close\", so the claw never closes"});
-  bool trigger = false;
-  for (Collider* c : gameObject().GetComponents<Collider>()) trigger = trigger || c->isTrigger();
-  if (!trigger)
+  if (!hazards::HasTriggerVolume(gameObject()))
     out.push_back({"", "no trigger collider on its object, so no ragdoll part can spring it"});
 }
 

@@ -3,6 +3,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/register.h"
+#include "game/hazards/blades/collider_checks.h"
 
 using namespace rf;
 
@@ -15,9 +16,8 @@ void campFire::OnTriggerEnter(Collider& other) {
 }
 
 void campFire::CheckContent(std::vector<ContentProblem>& out) const {
-  bool trigger = false;
-  for (Collider* c : gameObject().GetComponents<Collider>()) trigger = trigger || c->isTrigger();
-  if (!trigger) out.push_back({"", "no trigger collider on its object, so nothing sets it off"});
+  if (!hazards::HasTriggerVolume(gameObject()))
+    out.push_back({"", "no trigger collider on its object, so nothing sets it off"});
   if (rigidbodies.empty()) out.push_back({"rigidbodies", "holds no bodies, so nothing falls"});
   for (size_t i = 0; i < rigidbodies.size(); ++i) {
     const Ref<Rigidbody>& body = rigidbodies[i];

@@ -5,6 +5,7 @@
 #include "engine/physics/collision.h"
 #include "engine/reflect/register.h"
 #include "engine/render/particle_system.h"
+#include "game/hazards/blades/collider_checks.h"
 #include "game/hazards/radial_break.h"
 #include "game/ragdoll/head_collision_break.h"
 
@@ -34,7 +35,7 @@ void ElectricProp::electricute() {
 }
 
 void ElectricProp::CheckContacts(std::vector<ContentProblem>& out) const {
-  if (gameObject().GetComponents<Collider>().empty())
+  if (!HasContactCollider(gameObject()))
     out.push_back({"", "no collider on its object, so no ragdoll contact can set it off"});
 }
 

@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/reflect/register.h"
 #include "engine/render/particle_system.h"
+#include "game/hazards/blades/collider_checks.h"
 
 using namespace rf;
 
@@ -22,9 +23,8 @@ void hammerSmokeEmitter::EnableParticleEffect() {
 
 void hammerSmokeEmitter::CheckContent(std::vector<ContentProblem>& out) const {
   if (!particleEffect) out.push_back({"particleEffect", "no smoke effect to play"});
-  bool trigger = false;
-  for (Collider* c : gameObject().GetComponents<Collider>()) trigger = trigger || c->isTrigger();
-  if (!trigger) out.push_back({"", "no trigger collider on its object, so no strike makes smoke"});
+  if (!hazards::HasTriggerVolume(gameObject()))
+    out.push_back({"", "no trigger collider on its object, so no strike makes smoke"});
 }
 
 RF_COMPONENT(hammerSmokeEmitter, Behaviour) {

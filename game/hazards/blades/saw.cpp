@@ -33,7 +33,7 @@ void saw::CheckContent(std::vector<ContentProblem>& out) const {
   bool solid = false;
   for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true)) {
     bool ours = &c->gameObject() == &gameObject() || (body && c->attachedRigidbody() == body);
-    solid = solid || (ours && !c->isTrigger());
+    solid = solid || (ours && c->enabled() && !c->isTrigger());
   }
   if (!solid)
     out.push_back({"", "no solid collider on its object, so no ragdoll part can touch the blade"});

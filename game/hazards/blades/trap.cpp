@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collision.h"
 #include "engine/reflect/register.h"
+#include "game/hazards/blades/collider_checks.h"
 
 using namespace rf;
 
@@ -15,6 +16,8 @@ void Trap::OnCollisionEnter(const Collision& c) {
 }
 
 void Trap::CheckContent(std::vector<ContentProblem>& out) const {
+  if (!hazards::HasContactCollider(gameObject()))
+    out.push_back({"", "no collider on its object, so no touch springs it"});
   if (!trap) out.push_back({"trap", "no animator, so the trap never springs"});
   if (!trap1) out.push_back({"trap1", "no second animator to start with the first"});
   for (const Ref<Animator>* a : {&trap, &trap1})
