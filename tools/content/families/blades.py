@@ -307,10 +307,10 @@ def sandbox():
         place("bear_trap", "BearTrap", (-5.6, 0, 0)),
         place("saw", "Saw", (-2.6, SAW_HEIGHT, 0)),
         *wall_socket("ElectricSocket", 2.4, 1.1),
-        place("electric_tower", "ElectricTower", (6.5, TOWER_LIVE, 0)),
-        place("camp_fire", "CampFire", (10, 0, 0)),
-        place("hammer_smoke", "HammerSmoke", (-2, 0, 2.5)),
-        hammer("Hammer", (-2, 4, 2.5)),
+        place("electric_tower", "ElectricTower", (6, TOWER_LIVE, 0)),
+        place("camp_fire", "CampFire", (9.2, 0, 0)),
+        place("hammer_smoke", "HammerSmoke", (-7.2, 0, 2.5)),
+        hammer("Hammer", (-7.2, 4, 2.5)),
         place("thunder_particles", "ThunderParticles", (2, 6.5, 3)),
     ] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
 
