@@ -196,8 +196,6 @@ int RunApp(const LaunchOptions& o) {
   plan.dataDir = *dataDir;
   plan.tracePath = o.tracePath;
   plan.startScene = o.level;
-  if (scenario && plan.startScene.empty())
-    plan.startScene = scenario->level;  // the command line wins
   if (scenario) {
     plan.startingPrefs = scenario->prefs;
     plan.sdk = scenario->sdk;

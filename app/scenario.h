@@ -93,7 +93,6 @@ struct Scenario {
   std::map<std::string, std::string> sdk;
   int screenWidth = 1280, screenHeight = 720;
   std::optional<int> fps;
-  std::string level;  // the scene to open, as --level; empty: the stored level
   std::vector<Step> steps;
 };
 

@@ -35,7 +35,11 @@ void ScenePointers::Walk(const nlohmann::json& list, const std::string& at,
     std::string path = parent.empty() ? node["name"].get<std::string>()
                                       : parent + "/" + node["name"].get<std::string>();
     std::string pointer = at + "/" + std::to_string(i);
-    byPath_.emplace(path, Entry{pointer, &node});  // the first of same-named siblings
+    Entry entry{pointer, node.contains("prefab"), {}};
+    if (node.contains("components") && node["components"].is_array())
+      for (const auto& c : node["components"])
+        entry.componentTypes.push_back(c.is_object() ? c.value("type", "") : "");
+    byPath_.emplace(path, std::move(entry));  // the first of same-named siblings
     if (node.contains("children")) Walk(node["children"], pointer + "/children", path);
   }
 }
@@ -45,21 +49,20 @@ std::string ScenePointers::Of(const Component& c, const std::string& field) cons
   for (std::string p = path; !p.empty();) {
     auto it = byPath_.find(p);
     if (it != byPath_.end()) {
-      const auto& node = *it->second.node;
-      if (p != path || node.contains("prefab")) return it->second.pointer;
+      const Entry& entry = it->second;
+      if (p != path || entry.prefab) return entry.pointer;
       const TypeInfo* type = TypeOf(c);
-      const auto& comps = node.contains("components") ? node["components"] : nlohmann::json();
       // The same-typed components of the object, in order, match the file's.
       int nth = 0;
       for (const auto& other : c.gameObject().components()) {
         if (other.get() == &c) break;
         if (TypeOf(*other) == type) ++nth;
       }
-      for (size_t k = 0; type && comps.is_array() && k < comps.size(); ++k)
-        if (comps[k].value("type", "") == type->name && nth-- == 0)
-          return it->second.pointer + "/components/" + std::to_string(k) +
+      for (size_t k = 0; type && k < entry.componentTypes.size(); ++k)
+        if (entry.componentTypes[k] == type->name && nth-- == 0)
+          return entry.pointer + "/components/" + std::to_string(k) +
                  (field.empty() ? "" : "/fields/" + Step(field));
-      return it->second.pointer;
+      return entry.pointer;
     }
     size_t slash = p.rfind('/');
     p = slash == std::string::npos ? "" : p.substr(0, slash);

@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 
@@ -22,7 +23,8 @@ class ScenePointers {
  private:
   struct Entry {
     std::string pointer;
-    const nlohmann::json* node;
+    bool prefab = false;                      // a prefab instance's entry
+    std::vector<std::string> componentTypes;  // in file order
   };
   void Walk(const nlohmann::json& list, const std::string& at, const std::string& parent);
   std::map<std::string, Entry> byPath_;  // object path ("A/B") to its entry

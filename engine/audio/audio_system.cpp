@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -37,7 +38,8 @@ void SkipAlsaWithoutSoundCard() {
 
 AudioSystem::AudioSystem(AudioOutput output) {
   RegisterSoundLoader(engine());
-  if (output == AudioOutput::Silent) return;
+  keepVoices_ = output == AudioOutput::Buffer;
+  if (output != AudioOutput::Device) return;
   SkipAlsaWithoutSoundCard();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     engine().Log(LogLevel::Warning, std::string("no sound, playing silent: ") + SDL_GetError());
@@ -56,6 +58,7 @@ AudioSystem::AudioSystem(AudioOutput output) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
+  keepVoices_ = true;
   SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -72,7 +75,7 @@ uint64_t AudioSystem::StartVoice(Samples samples, float startSeconds, float gain
                                  bool loop) {
   std::lock_guard<std::mutex> lock(mutex_);
   uint64_t id = nextId_++;
-  if (device_ && samples && !samples->empty())
+  if (keepVoices_ && samples && !samples->empty())
     voices_[id] = {std::move(samples), startSeconds * AudioClip::kFrequency, gain, pitch, loop};
   return id;
 }
@@ -121,7 +124,21 @@ void AudioSystem::Mix(float* out, int frames) {
     }
     it = done ? voices_.erase(it) : std::next(it);
   }
-  for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  Limit(out, frames);
+}
+
+// Many loud voices at once (a blast among saws and fans) would clip: the gain
+// drops at once to keep each frame under the ceiling and recovers over about
+// a fifth of a second, so a burst ducks the rest instead of crackling.
+void AudioSystem::Limit(float* out, int frames) {
+  constexpr float kRecovery = 1.0f / (0.2f * AudioClip::kFrequency);
+  for (int f = 0; f < frames; ++f) {
+    float peak = std::max(std::fabs(out[2 * f]), std::fabs(out[2 * f + 1]));
+    limiterGain_ = std::min(1.0f, limiterGain_ + kRecovery);
+    if (peak * limiterGain_ > kCeiling) limiterGain_ = kCeiling / peak;
+    out[2 * f] *= limiterGain_;
+    out[2 * f + 1] *= limiterGain_;
+  }
 }
 
 }  // namespace rf

@@ -17,7 +17,9 @@
 
 namespace rf {
 
-enum class AudioOutput { Device, Silent };
+// Buffer: no device, but voices are kept and Mix() renders them on request
+// (offline rendering and tests of the mixer).
+enum class AudioOutput { Device, Silent, Buffer };
 
 class AudioSystem : public EngineSystem {
  public:
@@ -39,8 +41,10 @@ class AudioSystem : public EngineSystem {
   void StopVoice(uint64_t id);
   size_t voiceCount() const;
 
-  // Mixes `frames` stereo frames into out (the device thread calls this).
+  // Mixes `frames` stereo frames into out (the device thread calls this),
+  // through the output limiter: never louder than kCeiling.
   void Mix(float* out, int frames);
+  static constexpr float kCeiling = 0.89f;  // about -1 dB full scale
 
  private:
   struct Voice {
@@ -49,7 +53,11 @@ class AudioSystem : public EngineSystem {
     float gain = 1, pitch = 1;
     bool loop = false;
   };
+  void Limit(float* out, int frames);
+
   uint32_t device_ = 0;
+  bool keepVoices_ = false;       // a device or a buffer to mix into
+  float limiterGain_ = 1;         // mixer thread only
   std::atomic<float> volume_{1};  // read by the device thread
   std::atomic<bool> paused_{false};
   mutable std::mutex mutex_;

@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/register.h"
+#include "game/hazards/vehicles/car_control.h"
 #include "game/ragdoll/ragdoll_ref.h"
 
 using namespace rf;
@@ -71,11 +72,12 @@ void selectNearestJoint::ApplyPickSideEffect(Kind kind, Collider& c) {
     case Kind::Stone:
       MakeDynamic(&go);
       if (go.transform().childCount() > 0) MakeDynamic(&go.transform().GetChild(0)->gameObject());
-      // The bulldozer starts driving here once vehicles exist (buildozerLevel).
+      StartBulldozer();
       HideSecondChild(go);
       break;
     case Kind::StoneChild: {
       MakeDynamic(&go);
+      StartBulldozer();
       Transform* parent = go.transform().parent();
       if (parent) {
         MakeDynamic(&parent->gameObject());
@@ -86,6 +88,11 @@ void selectNearestJoint::ApplyPickSideEffect(Kind kind, Collider& c) {
     default:
       break;
   }
+}
+
+// Grabbing a stone sets the vehicles' throttle: the bulldozer starts to roll.
+void selectNearestJoint::StartBulldozer() const {
+  if (buildozerLevel) CarControl::vInput = kBulldozerThrottle;
 }
 
 void selectNearestJoint::setNonKinematicRigids() { StartCoroutine(ReleaseTankParts()); }

@@ -30,5 +30,7 @@ class selectNearestJoint : public rf::Behaviour {
   enum class Kind { None, Part, Breaker, TankPart, Stone, StoneChild };
   static Kind KindOf(const rf::Collider& c);
   void ApplyPickSideEffect(Kind kind, rf::Collider& c);
+  void StartBulldozer() const;
+  static constexpr float kBulldozerThrottle = 0.1f;
   rf::Routine ReleaseTankParts();
 };

@@ -221,6 +221,22 @@ const std::vector<Damage> kDamages = {
                           "/type: unknown component type 'RigidBody' (did you mean 'Rigidbody'?)"};
      }},
     {"a prefab chain that doubles 21 times", [](auto& c) { return AddDoublingChain(c); }},
+    {"a component's own expectations, at their place in the file",
+     [](auto& c) {
+       std::string at;
+       EditLevel(c, [&](json& o) {
+         at = "/objects/" + std::to_string(o.size()) + "/components/0";
+         o.push_back({{"name", "Hint"},
+                      {"components", {{{"type", "BotHint"}, {"fields", {{"holdSeconds", 99}}}}}}});
+       });
+       return std::vector{
+           kLevel + ": " + at +
+               ": object 'Hint', BotHint: neither a target nor a tap: the hint "
+               "changes nothing",
+           kLevel + ": " + at +
+               "/fields/holdSeconds: object 'Hint', BotHint.holdSeconds: should be between 0 "
+               "and 30 s"};
+     }},
 };
 
 std::vector<std::string> Lines(const std::string& text) {

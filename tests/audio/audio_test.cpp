@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_source.h"
@@ -173,6 +174,36 @@ TEST(Mixer, MixesVoicesAtTheGlobalVolume) {
   EXPECT_EQ(audio.voiceCount(), 0u);
   audio.StartVoice(std::make_shared<std::vector<float>>(4, 0.5f), 0, 1, 1, false);
   EXPECT_EQ(audio.voiceCount(), 0u);  // no device, no voices
+}
+
+// A busy second: every sound of the game at once, some twice, at full volume.
+// The output stays under the ceiling and is not ducked to near silence.
+TEST(Mixer, ABusySecondNeverClips) {
+  Engine e;
+  AudioSystem audio(AudioOutput::Buffer);
+  int voices = 0;
+  const char* src = std::getenv("RF_SOURCE_DIR");
+  std::string sounds = std::string(src ? src : ".") + "/content/sounds";
+  for (const auto& entry : std::filesystem::directory_iterator(sounds)) {
+    auto recipe = SynthesiseRecipe(Json::parse(std::ifstream(entry.path())));
+    ASSERT_TRUE(recipe) << entry.path() << ": " << recipe.error();
+    auto samples = std::make_shared<const std::vector<float>>(std::move(*recipe));
+    for (int copy = 0; copy < 2; ++copy, ++voices)
+      audio.StartVoice(samples, 0.01f * copy, 1, 1, true);
+  }
+  ASSERT_GE(voices, 4);
+  std::vector<float> out(2 * AudioClip::kFrequency);
+  float peak = 0, last = 0;
+  for (int at = 0; at < AudioClip::kFrequency; at += 1024) {
+    int frames = std::min(1024, AudioClip::kFrequency - at);
+    audio.Mix(out.data() + 2 * at, frames);
+  }
+  for (size_t i = 0; i < out.size(); ++i) {
+    peak = std::max(peak, std::fabs(out[i]));
+    if (i >= out.size() / 2) last = std::max(last, std::fabs(out[i]));
+  }
+  EXPECT_LE(peak, AudioSystem::kCeiling + 1e-6f);
+  EXPECT_GT(last, 0.5f);  // loud, only held under the ceiling
 }
 
 }  // namespace

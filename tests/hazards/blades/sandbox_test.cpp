@@ -16,7 +16,7 @@ using namespace rf;
 
 namespace {
 
-class BladesSandbox : public ::testing::Test {
+class BladesSandboxWorld : public ::testing::Test {
  protected:
   Engine e;
 
@@ -63,13 +63,13 @@ void CollectProblems(const GameObject& go, std::vector<std::string>& out) {
     CollectProblems(child->gameObject(), out);
 }
 
-TEST_F(BladesSandbox, EveryPieceMeetsItsSceneExpectations) {
+TEST_F(BladesSandboxWorld, EveryPieceMeetsItsSceneExpectations) {
   std::vector<std::string> problems;
   for (GameObject* root : e.SceneRoots(e.GetActiveScene().id)) CollectProblems(*root, problems);
   for (auto& p : problems) ADD_FAILURE() << p;
 }
 
-TEST_F(BladesSandbox, APartDroppedIntoTheBearTrapIsCutByTheClosingClaw) {
+TEST_F(BladesSandboxWorld, APartDroppedIntoTheBearTrapIsCutByTheClosingClaw) {
   auto& trap = *Find("BearTrap").GetComponent<BearTrap>();
   Vector3 centre = trap.transform().position();
   RunFor(0.1);
@@ -80,7 +80,7 @@ TEST_F(BladesSandbox, APartDroppedIntoTheBearTrapIsCutByTheClosingClaw) {
   EXPECT_TRUE(part.GetComponent<headCollisionBreak>()->hasHitGround) << "cut by the teeth";
 }
 
-TEST_F(BladesSandbox, APartDroppedIntoTheCampFireLetsItsLoadFall) {
+TEST_F(BladesSandboxWorld, APartDroppedIntoTheCampFireLetsItsLoadFall) {
   auto& fire = *Find("CampFire/Fire").GetComponent<campFire>();
   GameObject& cauldron = Find("CampFire/Rack/Cauldron");
   float held = cauldron.transform().position().y;

@@ -1,38 +1,17 @@
-// `ragfling --check-levels` on copies of the game's content with one blade,
-// trap or electric piece of a level damaged: each miss is named with its file,
-// JSON path and object, and the real content passes.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <nlohmann/json.hpp>
-
-#include "tests/app/run_process.h"
-#include "tests/app/test_files.h"
+// ragfling itself on the blades: the sandbox scenario, and the level checker on
+// copies of the game's content with one blade, trap or electric piece of a
+// level damaged (each miss named with its file, JSON path and object).
+#include "tests/hazards/content_copy.h"
+#include "tests/hazards/sandbox_run.h"
 
 using namespace rf::testing;
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-struct ContentCopy {
-  TempDir dir;
-  std::string root = dir / "content";
-
-  ContentCopy() { fs::copy(RF_GAME_CONTENT_DIR, root, fs::copy_options::recursive); }
-  void Edit(const std::string& file, const std::function<void(json&)>& change) const {
-    json doc = json::parse(std::ifstream(root + "/" + file));
-    change(doc);
-    std::ofstream(root + "/" + file) << doc.dump(1);
-  }
-  ProcessResult Check() const {
-    return RunProcess(RF_RAGFLING,
-                      {"--check-levels", "--content", root, "--data-dir", dir / "data"},
-                      "env SDL_AUDIODRIVER=dummy");
-  }
-};
+TEST(BladesSandbox, TheSawCutsTheDraggedHeadAndTheWhineFollowsTheFinger) {
+  RunSandboxScenario("blades");
+}
 
 size_t IndexOf(const json& objects, const std::string& name) {
   for (size_t i = 0; i < objects.size(); ++i)
@@ -41,7 +20,7 @@ size_t IndexOf(const json& objects, const std::string& name) {
 }
 
 // Overrides one prefab instance of a level; returns the line the check must print about it.
-std::string Override(const ContentCopy& c, const std::string& level, const std::string& name,
+std::string Override(const HazardContentCopy& c, const std::string& level, const std::string& name,
                      const json& overrides, const std::string& what) {
   std::string file = "scenes/" + level + ".json";
   size_t at = 0;
@@ -58,7 +37,7 @@ json Fields(const std::string& type, const json& fields) {
 
 struct Damage {
   const char* what;
-  std::function<std::string(const ContentCopy&)> apply;  // the line the check must print
+  std::function<std::string(const HazardContentCopy&)> apply;  // the line the check must print
 };
 
 const std::vector<Damage> kDamages = {
@@ -108,22 +87,20 @@ const std::vector<Damage> kDamages = {
      }},
 };
 
-TEST(BladesLevelCheck, TheLevelsPass) {
-  ContentCopy c;
-  ProcessResult r = c.Check();
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("0 problems"), std::string::npos) << r.output;
+bool Has(const std::vector<std::string>& lines, const std::string& want) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l.find(want) != std::string::npos; });
 }
 
 TEST(BladesLevelCheck, EachMissIsNamedWithItsFileAndPlace) {
   for (const Damage& d : kDamages) {
-    ContentCopy c;
-    std::string line = d.apply(c);
-    ProcessResult r = c.Check();
-    EXPECT_EQ(r.exitCode, 1) << d.what << "\n" << r.output;
-    EXPECT_NE(r.output.find(line), std::string::npos)
-        << d.what << ": expected\n  " << line << "\nin\n"
-        << r.output;
+    HazardContentCopy c;
+    std::string want = d.apply(c);
+    int exitCode = 0;
+    std::vector<std::string> lines = c.Check(exitCode);
+    EXPECT_EQ(exitCode, 1) << d.what;
+    EXPECT_TRUE(Has(lines, want)) << d.what << ": expected\n  " << want << "\nnot among:\n"
+                                  << ::testing::PrintToString(lines);
   }
 }
 

@@ -1,0 +1,45 @@
+// ragfling itself on the force fields: the sandbox scenario and the level
+// checker on a damaged copy of the twister level's funnel.
+#include "tests/hazards/content_copy.h"
+#include "tests/hazards/sandbox_run.h"
+
+using namespace rf::testing;
+using nlohmann::json;
+
+namespace {
+
+TEST(FieldsSandbox, TheFunnelCatchesTheDraggedRagdoll) { RunSandboxScenario("fields"); }
+
+TEST(FieldsLevelCheck, AFunnelWithoutItsCatchVolumeIsNamed) {
+  HazardContentCopy copy;
+  copy.Edit("prefabs/hazards/tornado_funnel.json",
+            [](json& p) { RemoveComponents(p["root"], "SphereCollider"); });
+  int exitCode = 0;
+  std::vector<std::string> lines = copy.Check(exitCode);
+  EXPECT_EQ(exitCode, 1);
+  std::string want = copy.root +
+                     "/scenes/level017.json: object 'Funnel', SC_Tornado: no catch volume: the "
+                     "funnel needs a trigger collider on its object";
+  bool found = false;
+  for (const std::string& l : lines) found = found || l.find(want) != std::string::npos;
+  EXPECT_TRUE(found) << want << "\nnot among:\n" << ::testing::PrintToString(lines);
+}
+
+TEST(FieldsLevelCheck, ARayFanWithNothingToBlowIsNamed) {
+  HazardContentCopy copy;
+  copy.Edit("scenes/level007.json", [](json& doc) {
+    for (json& o : doc["objects"])
+      if (o.value("tag", "") == "BodyPart") o["tag"] = "Untagged";
+  });
+  int exitCode = 0;
+  std::vector<std::string> lines = copy.Check(exitCode);
+  EXPECT_EQ(exitCode, 1);
+  std::string want = "object 'RayFan', fan: nothing in the scene is tagged \"BodyPart\"";
+  bool found = false;
+  for (const std::string& l : lines)
+    found = found ||
+            (l.find("level007.json") != std::string::npos && l.find(want) != std::string::npos);
+  EXPECT_TRUE(found) << want << "\nnot among:\n" << ::testing::PrintToString(lines);
+}
+
+}  // namespace
