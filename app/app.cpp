@@ -197,6 +197,7 @@ int RunApp(const LaunchOptions& o) {
   plan.tracePath = o.tracePath;
   plan.startScene = o.level;
   if (scenario) {
+    if (plan.startScene.empty()) plan.startScene = scenario->level;  // the command line wins
     plan.startingPrefs = scenario->prefs;
     plan.sdk = scenario->sdk;
   }

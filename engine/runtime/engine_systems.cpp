@@ -9,6 +9,7 @@
 #include "engine/kits/laser/laser_assets.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/settings.h"
+#include "engine/runtime/mouse_down.h"
 
 namespace rf {
 
@@ -33,6 +34,7 @@ Status InstallEngineSystems(Engine& engine, const std::string& contentDir, bool 
   engine.AddSystem<AudioSystem>(silent ? AudioOutput::Silent : AudioOutput::Device);
   InstallAnimation(engine);
   RegisterLaserAssets(engine);
+  engine.AddSystem<MouseDownSystem>();
   return {};
 }
 
