@@ -5,8 +5,11 @@
 
 namespace rf::Application {
 
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork,
-                                 ReachableViaLocalAreaNetwork };
+enum class NetworkReachability {
+  NotReachable,
+  ReachableViaCarrierDataNetwork,
+  ReachableViaLocalAreaNetwork
+};
 
 NetworkReachability internetReachability();
 

@@ -10,10 +10,14 @@ namespace rf::sdk {
 
 namespace {
 
-const char* const kDependencyNames[] = {
-    "available",          "unavailable-disabled",        "unavailable-invalid",
-    "unavailable-missing", "unavailable-permission",     "unavailable-update-required",
-    "unavailable-updating", "unavailable-other"};
+const char* const kDependencyNames[] = {"available",
+                                        "unavailable-disabled",
+                                        "unavailable-invalid",
+                                        "unavailable-missing",
+                                        "unavailable-permission",
+                                        "unavailable-update-required",
+                                        "unavailable-updating",
+                                        "unavailable-other"};
 
 std::string Setting(const std::string& key) {
   const ProfileKey* k = FindProfileKey(key);
@@ -44,19 +48,26 @@ std::string DefaultText(const DefaultValue& value) {
   return std::visit(
       [](auto& v) -> std::string {
         using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, bool>) return v ? "true" : "false";
-        else if constexpr (std::is_same_v<V, std::string>) return v;
-        else return nlohmann::json(v).dump();
+        if constexpr (std::is_same_v<V, bool>)
+          return v ? "true" : "false";
+        else if constexpr (std::is_same_v<V, std::string>)
+          return v;
+        else
+          return nlohmann::json(v).dump();
       },
       value);
 }
 
 const char* TaskStatusName(TaskStatus s) {
   switch (s) {
-    case TaskStatus::Running: return "running";
-    case TaskStatus::RanToCompletion: return "completed";
-    case TaskStatus::Canceled: return "cancelled";
-    case TaskStatus::Faulted: return "faulted";
+    case TaskStatus::Running:
+      return "running";
+    case TaskStatus::RanToCompletion:
+      return "completed";
+    case TaskStatus::Canceled:
+      return "cancelled";
+    case TaskStatus::Faulted:
+      return "faulted";
   }
   return "running";
 }
@@ -207,7 +218,9 @@ Task<bool> Backend::ActivateAsync() {
         config_.fetchedWaiting = false;
         return TaskStatus::RanToCompletion;
       },
-      [](const bool& activated, TaskStatus) { return nlohmann::json{{"activated", activated}}; });
+      [](const bool& activated, TaskStatus) {
+        return nlohmann::json{{"activated", activated}};
+      });
 }
 
 ConfigInfo Backend::Info() {
@@ -232,12 +245,14 @@ T Backend::Read(const std::string& key, const char* type,
     Warn("remote value '" + key + "' = '" + v.text + "' does not read as a " + type +
          "; it reads as " + nlohmann::json(fallback).dump());
   T value = converted.value_or(fallback);
-  Call("GetValue", {{"key", key}, {"as", type}, {"value", value},
-                    {"source", ValueSourceName(v.source)}});
+  Call("GetValue",
+       {{"key", key}, {"as", type}, {"value", value}, {"source", ValueSourceName(v.source)}});
   return value;
 }
 
-bool Backend::GetBool(const std::string& key) { return Read<bool>(key, "bool", ConvertBool, false); }
+bool Backend::GetBool(const std::string& key) {
+  return Read<bool>(key, "bool", ConvertBool, false);
+}
 
 int64_t Backend::GetLong(const std::string& key) {
   return Read<int64_t>(key, "long", ConvertLong, 0);
@@ -249,8 +264,8 @@ double Backend::GetDouble(const std::string& key) {
 
 std::string Backend::GetString(const std::string& key) {
   ConfigValue v = GetValue(key);
-  Call("GetValue", {{"key", key}, {"as", "text"}, {"value", v.text},
-                    {"source", ValueSourceName(v.source)}});
+  Call("GetValue",
+       {{"key", key}, {"as", "text"}, {"value", v.text}, {"source", ValueSourceName(v.source)}});
   return v.text;
 }
 

@@ -30,9 +30,12 @@ std::optional<T> WholeText(const std::string& text) {
 
 const char* ValueSourceName(ValueSource source) {
   switch (source) {
-    case ValueSource::Static: return "static";
-    case ValueSource::Default: return "default";
-    case ValueSource::Remote: return "remote";
+    case ValueSource::Static:
+      return "static";
+    case ValueSource::Default:
+      return "default";
+    case ValueSource::Remote:
+      return "remote";
   }
   return "static";
 }

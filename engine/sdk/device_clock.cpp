@@ -11,12 +11,12 @@ std::optional<double> ParseUtcTime(const std::string& text) {
   std::tm tm{};
   char z = 0;
   int used = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%n", &tm.tm_year, &tm.tm_mon,
-                  &tm.tm_mday, &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &z, &used) != 7 ||
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%n", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
+                  &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &z, &used) != 7 ||
       z != 'Z' || used != static_cast<int>(text.size()))
     return std::nullopt;
-  if (tm.tm_year < 1970 || tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 ||
-      tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 59)
+  if (tm.tm_year < 1970 || tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 || tm.tm_mday > 31 ||
+      tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 59)
     return std::nullopt;
   int day = tm.tm_mday;
   tm.tm_year -= 1900;
@@ -35,8 +35,7 @@ std::string DateTimeText(double epochSeconds) {
   return text;
 }
 
-DeviceClock::DeviceClock(const std::string& setting, double realtime)
-    : realtimeAtStart_(realtime) {
+DeviceClock::DeviceClock(const std::string& setting, double realtime) : realtimeAtStart_(realtime) {
   if (auto fixed = ParseUtcTime(setting)) {
     start_ = *fixed;
     return;

@@ -44,12 +44,16 @@ std::string Expected(const ProfileKey& k, const std::string& value) {
 // Stand-ins add their keys here; docs/sdk.md describes each one.
 const std::vector<ProfileKey>& KnownProfileKeys() {
   static const std::vector<ProfileKey> keys = {
-      {"backend.dependencies", false, ProfileValue::Choice,
+      {"backend.dependencies",
+       false,
+       ProfileValue::Choice,
        {"available", "unavailable-disabled", "unavailable-invalid", "unavailable-missing",
         "unavailable-permission", "unavailable-update-required", "unavailable-updating",
         "unavailable-other"},
        "available"},
-      {"backend.fetch", false, ProfileValue::Choice,
+      {"backend.fetch",
+       false,
+       ProfileValue::Choice,
        {"success", "throttled", "error", "pending", "cancelled", "faulted", "failed-invalid"},
        "success"},
       {"backend.latency", false, ProfileValue::Seconds, {}, "0.2"},

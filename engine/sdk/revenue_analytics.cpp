@@ -15,12 +15,18 @@ nlohmann::json OrNull(const std::optional<T>& v) {
 
 const char* RevenueAdTypeName(RevenueAdType type) {
   switch (type) {
-    case RevenueAdType::Banner: return "banner";
-    case RevenueAdType::Mrec: return "mrec";
-    case RevenueAdType::Interstitial: return "interstitial";
-    case RevenueAdType::Rewarded: return "rewarded";
-    case RevenueAdType::Native: return "native";
-    case RevenueAdType::Other: return "other";
+    case RevenueAdType::Banner:
+      return "banner";
+    case RevenueAdType::Mrec:
+      return "mrec";
+    case RevenueAdType::Interstitial:
+      return "interstitial";
+    case RevenueAdType::Rewarded:
+      return "rewarded";
+    case RevenueAdType::Native:
+      return "native";
+    case RevenueAdType::Other:
+      return "other";
   }
   return "other";
 }

@@ -38,12 +38,18 @@ bool BackendInitialised() {
 
 std::string ProgressionStatusText(int32_t id) {
   switch (id) {
-    case 1: return "GD_LVL_Start";
-    case 2: return "GD_LVL_Complete";
-    case 3: return "GD_LVL_Fail";
-    case 4: return "GD_LVL_Tie";
-    case 5: return "GD_LVL_Retry";
-    default: return "";
+    case 1:
+      return "GD_LVL_Start";
+    case 2:
+      return "GD_LVL_Complete";
+    case 3:
+      return "GD_LVL_Fail";
+    case 4:
+      return "GD_LVL_Tie";
+    case 5:
+      return "GD_LVL_Retry";
+    default:
+      return "";
   }
 }
 
@@ -95,7 +101,9 @@ void AnalyticsManager::CustomOtherEvent(const std::string& p) {
 }
 
 void AnalyticsManager::FB_VideoEvent(const std::string& p) { SendBackend(kRewarded + p); }
-void AnalyticsManager::FB_InterstitialEvent(const std::string& p) { SendBackend(kInterstitial + p); }
+void AnalyticsManager::FB_InterstitialEvent(const std::string& p) {
+  SendBackend(kInterstitial + p);
+}
 void AnalyticsManager::FB_CustomScreenEvent(const std::string& p) { SendBackend(kScreen + p); }
 void AnalyticsManager::FB_CustomBtnEvent(const std::string& p) { SendBackend(kButton + p); }
 void AnalyticsManager::FB_CustomOtherEvent(const std::string& p) { SendBackend(kOther + p); }

@@ -43,7 +43,8 @@ class AnalyticsManager : public rf::Behaviour {
 
   // Paid impressions; safe on the ad SDKs' threads.
   void Revenue_ReportAdmob(const rf::sdk::AdValue& admobAd, const std::string& adType);
-  void Revenue_ReportMax(const std::string& adUnitId, const rf::sdk::MediationAdInfo& impressionData);
+  void Revenue_ReportMax(const std::string& adUnitId,
+                         const rf::sdk::MediationAdInfo& impressionData);
 };
 
 // "GD_LVL_Start" for 1 ... "GD_LVL_Retry" for 5; empty for other codes.

@@ -9,20 +9,25 @@ using namespace rf;
 
 sdk::RevenueAdType AppmetricaAnalytics::AdTypeOf(AdFormat format) {
   switch (format) {
-    case Banner: return sdk::RevenueAdType::Banner;
-    case MREC: return sdk::RevenueAdType::Mrec;
-    case Interstitial: return sdk::RevenueAdType::Interstitial;
-    case Rewarded: return sdk::RevenueAdType::Rewarded;
-    case NativeAd: return sdk::RevenueAdType::Native;
-    case AppOpen: break;  // the service's own app-open type is not used
+    case Banner:
+      return sdk::RevenueAdType::Banner;
+    case MREC:
+      return sdk::RevenueAdType::Mrec;
+    case Interstitial:
+      return sdk::RevenueAdType::Interstitial;
+    case Rewarded:
+      return sdk::RevenueAdType::Rewarded;
+    case NativeAd:
+      return sdk::RevenueAdType::Native;
+    case AppOpen:
+      break;  // the service's own app-open type is not used
   }
   return sdk::RevenueAdType::Other;
 }
 
 std::optional<std::string> AppmetricaAnalytics::PlacementOf(AdFormat format,
                                                             const std::string& PlacementName) {
-  if (PlacementName.empty() || (format != Interstitial && format != Rewarded))
-    return std::nullopt;
+  if (PlacementName.empty() || (format != Interstitial && format != Rewarded)) return std::nullopt;
   std::string lower = PlacementName;
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -43,8 +48,7 @@ void AppmetricaAnalytics::ReportRevenue_Admob(const sdk::AdValue* admobAd, AdFor
   sdk::RevenueSdk().ReportAdRevenue(report);
 }
 
-void AppmetricaAnalytics::ReportRevenue_Applovin(const sdk::MediationAdInfo* maxAd,
-                                                 AdFormat format,
+void AppmetricaAnalytics::ReportRevenue_Applovin(const sdk::MediationAdInfo* maxAd, AdFormat format,
                                                  const std::string& PlacementName) {
   if (!maxAd) return;
   sdk::AdRevenueReport report;
@@ -59,8 +63,10 @@ void AppmetricaAnalytics::ReportRevenue_Applovin(const sdk::MediationAdInfo* max
 
 std::string AppmetricaAnalytics::EventNameOf(AnalyticsType type) {
   switch (type) {
-    case Extras: return "Extras";
-    case GameData: return "GameData";
+    case Extras:
+      return "Extras";
+    case GameData:
+      return "GameData";
   }
   return std::to_string(static_cast<int32_t>(type));
 }

@@ -55,10 +55,8 @@ void firebasecall::InitializeFirebase() {
 
 sdk::Task<sdk::Unit> firebasecall::FetchDataAsync() {
   Debug::Log("Fetching data...");
-  return sdk::BackendSdk().FetchAsync(0).ContinueWithOnMainThread(
-      IfAlive(this, [](firebasecall& fb, const sdk::Task<sdk::Unit>& task) {
-        fb.FetchComplete(task);
-      }));
+  return sdk::BackendSdk().FetchAsync(0).ContinueWithOnMainThread(IfAlive(
+      this, [](firebasecall& fb, const sdk::Task<sdk::Unit>& task) { fb.FetchComplete(task); }));
 }
 
 void firebasecall::FetchComplete(const sdk::Task<sdk::Unit>& fetchTask) {

@@ -18,8 +18,9 @@ struct Switches {
 
 Switches Now() {
   using G = GlobalConstant;
-  return {G::interstitialLevelTime, G::ram_value, G::isAppOpen, G::isBanner, G::isMaxBanner,
-          G::isBigBanner, G::isInterstitial, G::isRewarded, G::IsAb, G::IsBannerCollap};
+  return {
+      G::interstitialLevelTime, G::ram_value,      G::isAppOpen,  G::isBanner, G::isMaxBanner,
+      G::isBigBanner,           G::isInterstitial, G::isRewarded, G::IsAb,     G::IsBannerCollap};
 }
 
 std::ostream& operator<<(std::ostream& os, const Switches& s) {
@@ -57,10 +58,15 @@ TEST(BootstrapTable, FetchOutcomesAndWhatGlobalConstantEndsWith) {
        {loaded, applied},
        With(kDefaults, [](Switches& s) { s.IsAb = true; })},
       {"every switch from the server",
-       {{"remote.isAppOpen", "false"}, {"remote.isBanner", "0"}, {"remote.isMaxBanner", "true"},
-        {"remote.isBigBanner", "no"}, {"remote.isInterstitial", "off"},
-        {"remote.isRewarded", "FALSE"}, {"remote.ram_value", "512"},
-        {"remote.interstitialLevelTime", "45"}, {"remote.IsBannerCollap", "true"},
+       {{"remote.isAppOpen", "false"},
+        {"remote.isBanner", "0"},
+        {"remote.isMaxBanner", "true"},
+        {"remote.isBigBanner", "no"},
+        {"remote.isInterstitial", "off"},
+        {"remote.isRewarded", "FALSE"},
+        {"remote.ram_value", "512"},
+        {"remote.interstitialLevelTime", "45"},
+        {"remote.IsBannerCollap", "true"},
         {"remote.CollapsBannerAB5level", "true"}},
        {loaded, applied},
        {45, 512, false, false, true, false, false, false, false, false}},
@@ -129,10 +135,10 @@ TEST_F(BootstrapRun, RegistersTheDefaultsInOrderAndReadsTheKeysBackInOrder) {
   std::vector<std::string> reads;
   for (auto& l : SdkLines("backend", "GetValue"))
     reads.push_back(l["args"]["key"].get<std::string>() + ":" + l["args"]["as"].get<std::string>());
-  EXPECT_EQ(reads, (std::vector<std::string>{
-                       "isAppOpen:bool", "isBanner:bool", "isMaxBanner:bool", "isBigBanner:bool",
-                       "isInterstitial:bool", "isRewarded:bool", "ram_value:long",
-                       "IsAdTimer:bool", "interstitialLevelTime:long"}));
+  EXPECT_EQ(reads, (std::vector<std::string>{"isAppOpen:bool", "isBanner:bool", "isMaxBanner:bool",
+                                             "isBigBanner:bool", "isInterstitial:bool",
+                                             "isRewarded:bool", "ram_value:long", "IsAdTimer:bool",
+                                             "interstitialLevelTime:long"}));
   EXPECT_EQ(SdkCalls("backend", "Fetch")[0]["args"]["cacheExpiration"], 0);
 }
 

@@ -24,31 +24,52 @@ TEST_F(Events, FamiliesPrefixTheCallersTextAndReachTheirServices) {
     std::vector<std::string> logs;
   };
   const Case cases[] = {
-      {&AnalyticsManager::VideoEvent, "double_coins",
-       {"backend LogEvent ADS_REWARDED_double_coins", "gamestats DesignEvent ADS_REWARDED_double_coins"},
+      {&AnalyticsManager::VideoEvent,
+       "double_coins",
+       {"backend LogEvent ADS_REWARDED_double_coins",
+        "gamestats DesignEvent ADS_REWARDED_double_coins"},
        {"FB_ADS_REWARDED_double_coins", "GA_ADS_REWARDED_double_coins"}},
-      {&AnalyticsManager::InterstitialEvent, "next_level_inter",
-       {"backend LogEvent ADS_INTER_next_level_inter", "gamestats DesignEvent ADS_INTER_next_level_inter"},
+      {&AnalyticsManager::InterstitialEvent,
+       "next_level_inter",
+       {"backend LogEvent ADS_INTER_next_level_inter",
+        "gamestats DesignEvent ADS_INTER_next_level_inter"},
        {"FB_ADS_INTER_next_level_inter", "GA_ADS_INTER_next_level_inter"}},
-      {&AnalyticsManager::CustomScreenEvent, "Shop",
+      {&AnalyticsManager::CustomScreenEvent,
+       "Shop",
        {"backend LogEvent GD_SCREEN_Shop", "gamestats DesignEvent GD_SCREEN_Shop"},
        {"FB_GD_SCREEN_Shop", "GA_GD_SCREEN_Shop"}},
-      {&AnalyticsManager::CustomBtnEvent, "NoRating",
+      {&AnalyticsManager::CustomBtnEvent,
+       "NoRating",
        {"backend LogEvent GD_BTN_NoRating", "gamestats DesignEvent GD_BTN_NoRating"},
        {"FB_GD_BTN_NoRating", "GA_GD_BTN_NoRating"}},
-      {&AnalyticsManager::CustomOtherEvent, "Internet_Available",
+      {&AnalyticsManager::CustomOtherEvent,
+       "Internet_Available",
        {"backend LogEvent GD_Other_Internet_Available",
         "gamestats DesignEvent GD_Other_Internet_Available"},
        {"FB_GD_Other_Internet_Available", "GA_GD_Other_Internet_Available"}},
-      {&AnalyticsManager::FB_CustomBtnEvent, "ClickStar3",
-       {"backend LogEvent GD_BTN_ClickStar3"}, {"FB_GD_BTN_ClickStar3"}},
-      {&AnalyticsManager::GA_CustomBtnEvent, "x", {"gamestats DesignEvent GD_BTN_x"}, {"GA_GD_BTN_x"}},
-      {&AnalyticsManager::FB_VideoEvent, "", {"backend LogEvent ADS_REWARDED_"}, {"FB_ADS_REWARDED_"}},
-      {&AnalyticsManager::GA_InterstitialEvent, "a", {"gamestats DesignEvent ADS_INTER_a"},
+      {&AnalyticsManager::FB_CustomBtnEvent,
+       "ClickStar3",
+       {"backend LogEvent GD_BTN_ClickStar3"},
+       {"FB_GD_BTN_ClickStar3"}},
+      {&AnalyticsManager::GA_CustomBtnEvent,
+       "x",
+       {"gamestats DesignEvent GD_BTN_x"},
+       {"GA_GD_BTN_x"}},
+      {&AnalyticsManager::FB_VideoEvent,
+       "",
+       {"backend LogEvent ADS_REWARDED_"},
+       {"FB_ADS_REWARDED_"}},
+      {&AnalyticsManager::GA_InterstitialEvent,
+       "a",
+       {"gamestats DesignEvent ADS_INTER_a"},
        {"GA_ADS_INTER_a"}},
-      {&AnalyticsManager::FB_CustomScreenEvent, "a", {"backend LogEvent GD_SCREEN_a"},
+      {&AnalyticsManager::FB_CustomScreenEvent,
+       "a",
+       {"backend LogEvent GD_SCREEN_a"},
        {"FB_GD_SCREEN_a"}},
-      {&AnalyticsManager::GA_CustomOtherEvent, "a", {"gamestats DesignEvent GD_Other_a"},
+      {&AnalyticsManager::GA_CustomOtherEvent,
+       "a",
+       {"gamestats DesignEvent GD_Other_a"},
        {"GA_GD_Other_a"}},
   };
   for (const Case& c : cases) {
@@ -59,7 +80,8 @@ TEST_F(Events, FamiliesPrefixTheCallersTextAndReachTheirServices) {
     EXPECT_EQ(std::vector<std::string>(sent.begin() + before, sent.end()), c.events) << c.text;
     EXPECT_EQ(logs, c.logs) << c.text;
   }
-  for (auto& l : SdkLines("backend", "LogEvent")) EXPECT_EQ(l["args"]["params"], nlohmann::json::object());
+  for (auto& l : SdkLines("backend", "LogEvent"))
+    EXPECT_EQ(l["args"]["params"], nlohmann::json::object());
 }
 
 TEST(ProgressionTable, StatusTextsLevelNumbersAndTheBackendFlag) {
@@ -70,19 +92,28 @@ TEST(ProgressionTable, StatusTextsLevelNumbersAndTheBackendFlag) {
     std::vector<std::string> logs;
   };
   const Case cases[] = {
-      {2, 12, true,
+      {2,
+       12,
+       true,
        {"backend LogEvent GD_LVL_Complete12",
         R"(gamestats ProgressionEvent {"level":"12","status":2})",
         "gamestats DesignEvent GD_LVL_Complete12"},
        {"FB_ProgressionEvent :GD_LVL_Complete12", "GA_ProgressionEvent :GD_LVL_Complete12"}},
-      {1, 3, false,
-       {R"(gamestats ProgressionEvent {"level":"3","status":1})", "gamestats DesignEvent GD_LVL_Start3"},
+      {1,
+       3,
+       false,
+       {R"(gamestats ProgressionEvent {"level":"3","status":1})",
+        "gamestats DesignEvent GD_LVL_Start3"},
        {"GA_ProgressionEvent :GD_LVL_Start3"}},
-      {9, 4, true,
+      {9,
+       4,
+       true,
        {"backend LogEvent 4", R"(gamestats ProgressionEvent {"level":"4","status":9})",
         "gamestats DesignEvent 4"},
        {"FB_ProgressionEvent :4", "GA_ProgressionEvent :4"}},
-      {5, 0, true,
+      {5,
+       0,
+       true,
        {"backend LogEvent GD_LVL_Retry0", R"(gamestats ProgressionEvent {"level":"0","status":5})",
         "gamestats DesignEvent GD_LVL_Retry0"},
        {"FB_ProgressionEvent :GD_LVL_Retry0", "GA_ProgressionEvent :GD_LVL_Retry0"}},
@@ -98,8 +129,8 @@ TEST(ProgressionTable, StatusTextsLevelNumbersAndTheBackendFlag) {
 }
 
 TEST(ProgressionTable, StatusTexts) {
-  const char* texts[] = {"", "GD_LVL_Start", "GD_LVL_Complete", "GD_LVL_Fail", "GD_LVL_Tie",
-                         "GD_LVL_Retry", ""};
+  const char* texts[] = {
+      "", "GD_LVL_Start", "GD_LVL_Complete", "GD_LVL_Fail", "GD_LVL_Tie", "GD_LVL_Retry", ""};
   for (int id = 0; id <= 6; ++id) EXPECT_EQ(ProgressionStatusText(id), texts[id]) << id;
   EXPECT_EQ(ProgressionStatusText(-1), "");
 }
@@ -123,7 +154,8 @@ TEST_F(Events, GameAnalyticsEventsCountsMissionsAndKeepsTheNumberReadAtCreation)
   reporter.OnLevelRestart();
   auto lines = SdkLines("gamestats", "ProgressionEvent");
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0]["args"], (nlohmann::json{{"status", 1}, {"level", "lvl Start"}, {"score", 1}}));
+  EXPECT_EQ(lines[0]["args"],
+            (nlohmann::json{{"status", 1}, {"level", "lvl Start"}, {"score", 1}}));
   EXPECT_EQ(lines[1]["args"],
             (nlohmann::json{{"status", 2}, {"level", "lvl Completed"}, {"score", 1}}));
   EXPECT_EQ(lines[2]["args"], (nlohmann::json{{"status", 3}, {"level", "lvl Fail"}, {"score", 1}}));

@@ -31,7 +31,7 @@ std::vector<std::string> Order(const std::vector<json>& lines) {
   for (auto& l : lines)
     if (l["sdk"] != "gamestats")
       out.push_back(l["sdk"].get<std::string>() + " " +
-                  (l["call"] == "LogEvent" ? l["args"]["name"] : l["call"]).get<std::string>());
+                    (l["call"] == "LogEvent" ? l["args"]["name"] : l["call"]).get<std::string>());
   return out;
 }
 
@@ -41,20 +41,26 @@ TEST_F(Revenue, AnAdNetworkImpressionGoesTwiceToTheBackendThenToAttribution) {
   Frames(1);
   auto lines = SdkLines();
   lines.erase(lines.begin());  // the facade's game-analytics start
-  EXPECT_EQ(Order(lines), (std::vector<std::string>{"backend ad_impression",
-                                                     "backend paid_ad_impression",
-                                                     "attribution TrackAdRevenue"}));
-  json params = {{"ad_platform", "Admob"}, {"ad_source", "Simple Admob"},
-                 {"ad_format", "Admob_Interstitial"}, {"value", 0.05000000074505806},
+  EXPECT_EQ(Order(lines),
+            (std::vector<std::string>{"backend ad_impression", "backend paid_ad_impression",
+                                      "attribution TrackAdRevenue"}));
+  json params = {{"ad_platform", "Admob"},
+                 {"ad_source", "Simple Admob"},
+                 {"ad_format", "Admob_Interstitial"},
+                 {"value", 0.05000000074505806},
                  {"currency", "EUR"}};
   EXPECT_EQ(lines[0]["args"]["params"], params) << "the ad value's own currency";
   EXPECT_EQ(lines[1]["args"]["params"], params);
-  EXPECT_EQ(lines[2]["args"], (json{{"source", "admob_sdk"}, {"revenue", 0.05000000074505806},
-                                    {"currency", "USD"}, {"network", nullptr}, {"unit", nullptr}}));
+  EXPECT_EQ(lines[2]["args"], (json{{"source", "admob_sdk"},
+                                    {"revenue", 0.05000000074505806},
+                                    {"currency", "USD"},
+                                    {"network", nullptr},
+                                    {"unit", nullptr}}));
   EXPECT_EQ(logs, std::vector<std::string>{"EnterAdmob0.05000000074505806"});
 
   std::vector<std::string> names;
-  for (auto& p : AdmobImpressionParameters({50000, "EUR", 3}, "Interstitial")) names.push_back(p.name);
+  for (auto& p : AdmobImpressionParameters({50000, "EUR", 3}, "Interstitial"))
+    names.push_back(p.name);
   EXPECT_EQ(names, (std::vector<std::string>{"ad_platform", "ad_source", "ad_format", "value",
                                              "currency"}));
 }
@@ -66,11 +72,13 @@ TEST_F(Revenue, AMediationImpressionGoesToAttributionFirstThenTwiceToTheBackend)
   Frames(1);
   auto lines = SdkLines();
   lines.erase(lines.begin());  // the facade's game-analytics start
-  EXPECT_EQ(Order(lines), (std::vector<std::string>{"attribution TrackAdRevenue",
-                                                     "backend ad_impression",
-                                                     "backend paid_ad_impression"}));
-  EXPECT_EQ(lines[0]["args"], (json{{"source", "applovin_max_sdk"}, {"revenue", 0.0123},
-                                    {"currency", "USD"}, {"network", "SomeNetwork"},
+  EXPECT_EQ(Order(lines),
+            (std::vector<std::string>{"attribution TrackAdRevenue", "backend ad_impression",
+                                      "backend paid_ad_impression"}));
+  EXPECT_EQ(lines[0]["args"], (json{{"source", "applovin_max_sdk"},
+                                    {"revenue", 0.0123},
+                                    {"currency", "USD"},
+                                    {"network", "SomeNetwork"},
                                     {"unit", "unit-7"}}));
   json params = {{"ad_platform", "AppLovin"}, {"ad_source", "SomeNetwork"},
                  {"ad_unit_name", "unit-7"},  {"ad_format", "INTER"},
@@ -120,8 +128,12 @@ TEST_F(Revenue, RevenueRecordsTakeTheirTypeAndPlacementFromTheFormat) {
     sdk::MediationAdInfo info{"unit", "FMT", "net", 0.5};
     A::ReportRevenue_Applovin(&info, static_cast<A::AdFormat>(c.format), c.placement);
     json args = SdkLines("revenue", "ReportAdRevenue").back()["args"];
-    EXPECT_EQ(args, (json{{"amount", 0.5}, {"currency", "USD"}, {"adType", c.adType},
-                          {"network", "net"}, {"unitId", "unit"}, {"placement", c.reported}}))
+    EXPECT_EQ(args, (json{{"amount", 0.5},
+                          {"currency", "USD"},
+                          {"adType", c.adType},
+                          {"network", "net"},
+                          {"unitId", "unit"},
+                          {"placement", c.reported}}))
         << c.format << " " << c.placement;
   }
 }
@@ -133,9 +145,12 @@ TEST_F(Revenue, AnAdNetworkRevenueRecordIsInUsdWithTheSameNumber) {
   A::ReportRevenue_Applovin(nullptr, A::Banner, "Banner");
   auto lines = SdkLines("revenue");
   ASSERT_EQ(lines.size(), 1u) << "absent values send nothing";
-  EXPECT_EQ(lines[0]["args"], (json{{"amount", 16.7772159576416}, {"currency", "USD"},
-                                    {"adType", "banner"}, {"network", "Admob_Native"},
-                                    {"unitId", "Collap_Banner"}, {"placement", nullptr}}));
+  EXPECT_EQ(lines[0]["args"], (json{{"amount", 16.7772159576416},
+                                    {"currency", "USD"},
+                                    {"adType", "banner"},
+                                    {"network", "Admob_Native"},
+                                    {"unitId", "Collap_Banner"},
+                                    {"placement", nullptr}}));
 }
 
 TEST(CustomEventJson, EachTextButTheLastOpensAnObject) {
@@ -147,7 +162,8 @@ TEST(CustomEventJson, EachTextButTheLastOpensAnObject) {
   const Case cases[] = {
       {{"Start"}, R"("Start")", "Start"},
       {{"Level_4", "Start"}, R"({"Level_4":"Start"})", {{"Level_4", "Start"}}},
-      {{"DeviceInfo", "ProcessorCount", "8"}, R"({"DeviceInfo":{"ProcessorCount":"8"}})",
+      {{"DeviceInfo", "ProcessorCount", "8"},
+       R"({"DeviceInfo":{"ProcessorCount":"8"}})",
        {{"DeviceInfo", {{"ProcessorCount", "8"}}}}},
       {{"event_1", "event_2", "event_3", "event_4", "event_5"},
        R"({"event_1":{"event_2":{"event_3":{"event_4":"event_5"}}}})",
@@ -178,14 +194,17 @@ TEST_F(Revenue, TheSampleSenderReportsItsSixEventsWhenItBecomesActive) {
   e.CreateObject("usage").AddComponent<AppmetricaUsage>();
   std::vector<std::string> sent;
   for (auto& l : SdkLines("revenue", "ReportEvent"))
-    sent.push_back(l["args"]["name"].get<std::string>() + " " + l["args"]["json"].get<std::string>());
+    sent.push_back(l["args"]["name"].get<std::string>() + " " +
+                   l["args"]["json"].get<std::string>());
   std::string cores = std::to_string(std::thread::hardware_concurrency());
-  EXPECT_EQ(sent, (std::vector<std::string>{
-                      R"(GameData {"Level_4":"Start"})", R"(GameData {"Level_4":"Fail"})",
-                      R"(GameData {"Level_4":"Complete"})",
-                      R"(Extras {"DeviceInfo":{"ProcessorCount":")" + cores + "\"}}",
-                      R"(GameData {"event_1":{"event_2":{"event_3":{"event_4":"event_5"}}}})",
-                      R"(GameData {"event_1":{"event_2":{"event_3":{"event_4":{"event_5":"event_6"}}}}})"}));
+  EXPECT_EQ(
+      sent,
+      (std::vector<std::string>{
+          R"(GameData {"Level_4":"Start"})", R"(GameData {"Level_4":"Fail"})",
+          R"(GameData {"Level_4":"Complete"})",
+          R"(Extras {"DeviceInfo":{"ProcessorCount":")" + cores + "\"}}",
+          R"(GameData {"event_1":{"event_2":{"event_3":{"event_4":"event_5"}}}})",
+          R"(GameData {"event_1":{"event_2":{"event_3":{"event_4":{"event_5":"event_6"}}}}})"}));
   EXPECT_TRUE(warnings.empty()) << "every text it sends is plain";
 }
 

@@ -51,8 +51,7 @@ TEST(RagflingCommandLine, BadValuesGiveOneLineAndExitCode2) {
   std::string badJson = WriteFile(dir, "bad.json", "{\"steps\": [");
   std::string badStep = WriteFile(dir, "step.json", R"({"steps": [{"wait": 1}, {"wiat": 1}]})");
   std::string notAFolder = WriteFile(dir, "file", "x");
-  std::string badSdk =
-      WriteFile(dir, "sdk.json", R"({"sdk": {"ads.fill": "none"}, "steps": []})");
+  std::string badSdk = WriteFile(dir, "sdk.json", R"({"sdk": {"ads.fill": "none"}, "steps": []})");
   struct Case {
     std::vector<std::string> args;
     const char* message;
@@ -236,11 +235,10 @@ TEST(RagflingScenario, SdkSettingsReachTheStandInsAndTheCommandLineWins) {
   auto run = Launch(RF_RAGFLING_PROBE, dir / "content",
                     {"--scenario", file, "--sdk", "network.reachable=wifi"});
   ASSERT_EQ(run->result.exitCode, 0) << run->result.output;
-  Status s = CheckTrace(ReadTrace(run->trace()),
-                        {{{"k", "log"}, {"msg", "backend.fetch=pending"}},
-                         {{"k", "log"}, {"msg", "backend.latency=0.5"}},
-                         {{"k", "log"}, {"msg", "network.reachable=wifi"}},
-                         {{"k", "log"}, {"msg", "remote.x=true"}}});
+  Status s = CheckTrace(ReadTrace(run->trace()), {{{"k", "log"}, {"msg", "backend.fetch=pending"}},
+                                                  {{"k", "log"}, {"msg", "backend.latency=0.5"}},
+                                                  {{"k", "log"}, {"msg", "network.reachable=wifi"}},
+                                                  {{"k", "log"}, {"msg", "remote.x=true"}}});
   EXPECT_TRUE(s) << s.error();
 }
 

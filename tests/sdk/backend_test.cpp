@@ -1,8 +1,9 @@
+#include "engine/sdk/backend.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "engine/sdk/backend.h"
 #include "tests/sdk/sdk_fixture.h"
 
 using namespace rf;
@@ -38,8 +39,9 @@ TEST_F(BackendStandIn, ContinuationsComeOnTheMainThreadAfterTheLatencyNeverInlin
 TEST_F(BackendStandIn, ANoLatencyTaskStillArrivesInALaterFrame) {
   SetProfile({{"backend.latency", "0"}});
   int runs = 0;
-  BackendSdk().SetDefaultsAsync({{"a", true}}).ContinueWithOnMainThread(
-      [&](const Task<Unit>&) { ++runs; });
+  BackendSdk().SetDefaultsAsync({{"a", true}}).ContinueWithOnMainThread([&](const Task<Unit>&) {
+    ++runs;
+  });
   EXPECT_EQ(runs, 0);
   Frames(1);
   EXPECT_EQ(runs, 1);
@@ -142,10 +144,16 @@ TEST_F(BackendStandIn, ActivatingTwiceActivatesOnce) {
 
 // Server text, the type asked for: what the game gets and whether it is warned.
 TEST_F(BackendStandIn, RemoteValuesConvertAsTheSdkConvertsOrGiveTheDefaultWithOneWarning) {
-  SetProfile({{"remote.yes", "YES"},  {"remote.off", "off"},  {"remote.junk", "maybe"},
-              {"remote.n", "-42"},    {"remote.big", "9223372036854775807"},
-              {"remote.over", "9223372036854775808"},   {"remote.frac", "30.5"},
-              {"remote.plus", "+3"},  {"remote.d", "0.25"}, {"remote.inf", "inf"}});
+  SetProfile({{"remote.yes", "YES"},
+              {"remote.off", "off"},
+              {"remote.junk", "maybe"},
+              {"remote.n", "-42"},
+              {"remote.big", "9223372036854775807"},
+              {"remote.over", "9223372036854775808"},
+              {"remote.frac", "30.5"},
+              {"remote.plus", "+3"},
+              {"remote.d", "0.25"},
+              {"remote.inf", "inf"}});
   Backend& b = BackendSdk();
   b.FetchAsync(0);
   b.ActivateAsync();
@@ -165,10 +173,12 @@ TEST_F(BackendStandIn, RemoteValuesConvertAsTheSdkConvertsOrGiveTheDefaultWithOn
   EXPECT_FALSE(b.GetBool("junk"));  // asked again: no second warning
   Frames(1);
   ASSERT_EQ(warnings.size(), 5u);
-  EXPECT_EQ(warnings[0], "backend: remote value 'junk' = 'maybe' does not read as a bool; "
-                         "it reads as false");
-  EXPECT_EQ(warnings[1], "backend: remote value 'over' = '9223372036854775808' does not read "
-                         "as a long; it reads as 0");
+  EXPECT_EQ(warnings[0],
+            "backend: remote value 'junk' = 'maybe' does not read as a bool; "
+            "it reads as false");
+  EXPECT_EQ(warnings[1],
+            "backend: remote value 'over' = '9223372036854775808' does not read "
+            "as a long; it reads as 0");
 }
 
 TEST_F(BackendStandIn, UndefinedKeysReadTheirDefaultAndUnknownKeysTheTypesDefaultQuietly) {
@@ -194,7 +204,8 @@ TEST_F(BackendStandIn, CallsAreTracedWithTheirArguments) {
   b.SetAnalyticsCollectionEnabled(true);
   b.SetUserProperty("sign_up_method", "Google");
   b.LogEvent("plain");
-  b.LogEvent("paid", {{"value", 0.05000000074505806}, {"n", int64_t{3}}, {"c", std::string("EUR")}});
+  b.LogEvent("paid",
+             {{"value", 0.05000000074505806}, {"n", int64_t{3}}, {"c", std::string("EUR")}});
   b.SetDefaultsAsync({{"z", true}, {"a", int32_t{1}}, {"m", false}});
   b.FetchAsync(0);
   auto lines = SdkLines("backend");

@@ -1,7 +1,8 @@
+#include "engine/sdk/profile_keys.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/sdk/device_clock.h"
-#include "engine/sdk/profile_keys.h"
 
 using namespace rf::sdk;
 

@@ -61,8 +61,8 @@ struct SdkWorld {
     for (auto& l : SdkLines()) {
       std::string call = l.value("call", "");
       if (call != "LogEvent" && call != "DesignEvent" && call != "ProgressionEvent") continue;
-      std::string what = l["args"].contains("name") ? l["args"]["name"].get<std::string>()
-                                                    : l["args"].dump();
+      std::string what =
+          l["args"].contains("name") ? l["args"]["name"].get<std::string>() : l["args"].dump();
       out.push_back(l["sdk"].get<std::string>() + " " + call + " " + what);
     }
     return out;

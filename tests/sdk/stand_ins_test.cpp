@@ -19,8 +19,9 @@ TEST_F(StandIns, GameStatsTracesItsEventsAndDropsThoseBeforeInitialize) {
   GameStats& gs = GameStatsSdk();
   gs.DesignEvent("early");
   gs.ProgressionEvent(1, "1");
-  EXPECT_EQ(warnings, std::vector<std::string>{
-                          "gamestats: a design event before Initialize: dropped, as are later ones"});
+  EXPECT_EQ(warnings,
+            std::vector<std::string>{
+                "gamestats: a design event before Initialize: dropped, as are later ones"});
   gs.Initialize();
   gs.ProgressionEvent(2, "12");
   gs.ProgressionEvent(1, "lvl Start", 3);
@@ -45,17 +46,23 @@ TEST_F(StandIns, AttributionRecordsGiveNullForWhatIsUnset) {
   AttributionSdk().TrackAdRevenue(full);
   auto lines = SdkLines("attribution", "TrackAdRevenue");
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0]["args"], (json{{"source", "admob_sdk"}, {"revenue", 0.05000000074505806},
-                                    {"currency", "USD"}, {"network", nullptr}, {"unit", nullptr}}));
+  EXPECT_EQ(lines[0]["args"], (json{{"source", "admob_sdk"},
+                                    {"revenue", 0.05000000074505806},
+                                    {"currency", "USD"},
+                                    {"network", nullptr},
+                                    {"unit", nullptr}}));
   EXPECT_EQ(lines[1]["args"]["network"], "net");
   EXPECT_EQ(lines[1]["args"]["unit"], "unit-1");
 }
 
 TEST_F(StandIns, RevenueReportsNameTheAdTypeAndRefuseEventsThatAreNotJson) {
   const std::pair<RevenueAdType, const char*> types[] = {
-      {RevenueAdType::Banner, "banner"},   {RevenueAdType::Mrec, "mrec"},
-      {RevenueAdType::Interstitial, "interstitial"}, {RevenueAdType::Rewarded, "rewarded"},
-      {RevenueAdType::Native, "native"},   {RevenueAdType::Other, "other"}};
+      {RevenueAdType::Banner, "banner"},
+      {RevenueAdType::Mrec, "mrec"},
+      {RevenueAdType::Interstitial, "interstitial"},
+      {RevenueAdType::Rewarded, "rewarded"},
+      {RevenueAdType::Native, "native"},
+      {RevenueAdType::Other, "other"}};
   for (auto [type, name] : types) {
     AdRevenueReport r;
     r.amount = 2;
@@ -63,15 +70,20 @@ TEST_F(StandIns, RevenueReportsNameTheAdTypeAndRefuseEventsThatAreNotJson) {
     r.adType = type;
     RevenueSdk().ReportAdRevenue(r);
     json args = SdkLines("revenue", "ReportAdRevenue").back()["args"];
-    EXPECT_EQ(args, (json{{"amount", 2.0}, {"currency", "USD"}, {"adType", name},
-                          {"network", nullptr}, {"unitId", nullptr}, {"placement", nullptr}}));
+    EXPECT_EQ(args, (json{{"amount", 2.0},
+                          {"currency", "USD"},
+                          {"adType", name},
+                          {"network", nullptr},
+                          {"unitId", nullptr},
+                          {"placement", nullptr}}));
   }
   RevenueSdk().ReportEvent("GameData", R"({"a":"b"})");
   EXPECT_TRUE(warnings.empty());
   RevenueSdk().ReportEvent("GameData", R"({"a"b":"c"})");
   EXPECT_EQ(SdkLines("revenue", "ReportEvent").size(), 2u) << "both calls are traced";
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0], R"(revenue: event 'GameData' dropped: its parameters are not JSON: {"a"b":"c"})");
+  EXPECT_EQ(warnings[0],
+            R"(revenue: event 'GameData' dropped: its parameters are not JSON: {"a"b":"c"})");
 }
 
 // Ad SDKs report from their own threads: the line reaches the trace from the
