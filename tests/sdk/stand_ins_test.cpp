@@ -36,17 +36,17 @@ TEST_F(StandIns, GameStatsTracesItsEventsAndDropsThoseBeforeInitialize) {
 }
 
 TEST_F(StandIns, AttributionRecordsGiveNullForWhatIsUnset) {
-  AdRevenueRecord bare("admob_sdk");
+  AdRevenueRecord bare("network_sdk");
   bare.SetRevenue(0.05000000074505806, "USD");
   AttributionSdk().TrackAdRevenue(bare);
-  AdRevenueRecord full("applovin_max_sdk");
+  AdRevenueRecord full("mediation_sdk");
   full.SetRevenue(1.5, "USD");
   full.network = "net";
   full.unit = "unit-1";
   AttributionSdk().TrackAdRevenue(full);
   auto lines = SdkLines("attribution", "TrackAdRevenue");
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0]["args"], (json{{"source", "admob_sdk"},
+  EXPECT_EQ(lines[0]["args"], (json{{"source", "network_sdk"},
                                     {"revenue", 0.05000000074505806},
                                     {"currency", "USD"},
                                     {"network", nullptr},
@@ -93,7 +93,7 @@ TEST_F(StandIns, CallsFromAnotherThreadAreTracedOnTheMainThread) {
   RevenueAnalytics& revenue = RevenueSdk();
   std::thread sdkThread([&] {
     for (int i = 0; i < 50; ++i) {
-      AdRevenueRecord r("admob_sdk");
+      AdRevenueRecord r("network_sdk");
       r.SetRevenue(i, "USD");
       attribution.TrackAdRevenue(r);
       revenue.ReportEvent("Extras", "\"x\"");
