@@ -21,6 +21,7 @@
 #include "app/session.h"
 #include "engine/input/input_system.h"
 #include "engine/runtime/engine_systems.h"
+#include "engine/sdk/profile_file.h"
 
 namespace rf::app {
 
@@ -196,10 +197,13 @@ int RunApp(const LaunchOptions& o) {
   plan.dataDir = *dataDir;
   plan.tracePath = o.tracePath;
   plan.startScene = o.level;
+  auto shipped = sdk::ReadProfileFile(plan.contentDir);
+  if (!shipped) return Fail(2, shipped.error());
+  plan.sdk = *shipped;
   if (scenario) {
     if (plan.startScene.empty()) plan.startScene = scenario->level;  // the command line wins
     plan.startingPrefs = scenario->prefs;
-    plan.sdk = scenario->sdk;
+    for (auto& [key, value] : scenario->sdk) plan.sdk[key] = value;
   }
   for (auto& [key, value] : o.sdk) plan.sdk[key] = value;  // the command line wins
   ScratchTrace scratch;

@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/sdk/profile_keys.h"
+
 namespace rf::app {
 
 namespace {
@@ -35,7 +37,9 @@ std::string ReadSdkPairs(const std::vector<std::string>& pairs,
   for (const std::string& p : pairs) {
     size_t eq = p.find('=');
     if (eq == std::string::npos || eq == 0) return "--sdk: expected KEY=VALUE, got '" + p + "'";
-    out[p.substr(0, eq)] = p.substr(eq + 1);
+    std::string key = p.substr(0, eq), value = p.substr(eq + 1);
+    if (Status s = sdk::CheckProfileEntry(key, value); !s) return "--sdk: " + s.error();
+    out[key] = value;
   }
   return "";
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/reflect/codecs.h"
+#include "engine/sdk/profile_keys.h"
 
 namespace rf::app {
 
@@ -268,6 +269,8 @@ Status ReadHeader(const json& doc, Scenario& sc) {
       if (value.is_object() || value.is_array() || value.is_null())
         return Error{"sdk." + key + ": " + Expected("a text, number or boolean", value).message};
       sc.sdk[key] = value.is_string() ? value.get<std::string>() : value.dump();
+      if (Status s = sdk::CheckProfileEntry(key, sc.sdk[key]); !s)
+        return Error{"sdk: " + s.error()};
     }
   }
   if (const json* screen = Member(doc, "screen")) {

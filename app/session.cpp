@@ -5,6 +5,7 @@
 #include "engine/io/scene_files.h"
 #include "engine/reflect/codecs.h"
 #include "engine/sdk/profile.h"
+#include "engine/sdk/stand_ins.h"
 #include "game/flow/game_manager.h"
 
 namespace rf::app {
@@ -36,6 +37,7 @@ Status OpenServices(Engine& engine, const SessionPlan& plan) {
 
 Status InstallContent(Engine& engine, const SessionPlan& plan) {
   engine.AddSystem<sdk::SdkProfile>().values = plan.sdk;
+  sdk::InstallStandIns(engine);
   auto files = SceneFiles::Open(plan.contentDir);
   if (!files) return Error{files.error()};
   engine.SetSceneSource(std::move(*files));

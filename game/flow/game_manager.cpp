@@ -12,6 +12,8 @@
 #include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics.h"
+#include "game/analytics/analytics_manager.h"
+#include "game/analytics/firebasecall.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/utils.h"
 #include "game/ragdoll/force_point.h"
@@ -173,7 +175,9 @@ void GameManager::GoToNextLevel2() {
   if (LoadNxtLvl != 0) return;
   LoadNxtLvl = 1;
   AdvanceLevel();
-  // The level-complete analytics event joins here with the analytics layer.
+  firebasecall* fb = firebasecall::Instance.get();
+  AnalyticsManager* am = AnalyticsManager::instance.get();
+  if (fb && fb->firebaseInitialized && am) am->ProgressionEvent(2, currentLevel());
 }
 
 void GameManager::NewLoadScene() {

@@ -4,6 +4,8 @@
 #include "engine/kits/exploder/mesh_exploder.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/register.h"
+#include "game/analytics/analytics_manager.h"
+#include "game/analytics/firebasecall.h"
 #include "game/flow/game_manager.h"
 #include "game/ragdoll/ragdoll_switcher_ab.h"
 
@@ -25,8 +27,15 @@ void LevelManager::Start() {
   if (gm) gm->OnUIBtn();
   // Banners come with the ad managers; levels 5, 10, ... ask for the collapsible one.
   if (gm && gm->loadingPanel) gm->loadingPanel->SetActive(false);
+  ReportLevelStart(GameManager::currentLevel() + 1);
   if (ragdollSwitcherAB* sw = ragdollSwitcherAB::instance.get()) sw->ragdollSwitch();
   Invoke("LoadInter", 2.0f);
+}
+
+void LevelManager::ReportLevelStart(int levelNumber) {
+  firebasecall* fb = firebasecall::Instance.get();
+  AnalyticsManager* am = AnalyticsManager::instance.get();
+  if (fb && fb->firebaseInitialized && am) am->ProgressionEvent(1, levelNumber);
 }
 
 void LevelManager::PlayRagdollBreakParticles() {

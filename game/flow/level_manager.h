@@ -30,4 +30,8 @@ class LevelManager : public rf::Behaviour {
   void BreakObjects();
   void ControllerOff();
   void LoadInter();
+
+ private:
+  // The level-start progression event, once the backend is up.
+  static void ReportLevelStart(int levelNumber);
 };

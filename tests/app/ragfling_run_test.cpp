@@ -51,6 +51,7 @@ TEST(RagflingCommandLine, BadValuesGiveOneLineAndExitCode2) {
   std::string badJson = WriteFile(dir, "bad.json", "{\"steps\": [");
   std::string badStep = WriteFile(dir, "step.json", R"({"steps": [{"wait": 1}, {"wiat": 1}]})");
   std::string notAFolder = WriteFile(dir, "file", "x");
+  std::string badSdk = WriteFile(dir, "sdk.json", R"({"sdk": {"ads.fill": "none"}, "steps": []})");
   struct Case {
     std::vector<std::string> args;
     const char* message;
@@ -65,6 +66,14 @@ TEST(RagflingCommandLine, BadValuesGiveOneLineAndExitCode2) {
       {{"--seconds", "1e309"}, "--seconds: 1e309 is too large or too small to be a number"},
       {{"--seed", "x"}, "--seed: expected a whole number"},
       {{"--sdk", "novalue"}, "--sdk: expected KEY=VALUE, got 'novalue'"},
+      {{"--sdk", "backend.fecth=error"}, "--sdk: unknown SDK setting 'backend.fecth'"},
+      {{"--sdk", "remote.=1"}, "--sdk: unknown SDK setting 'remote.'"},
+      {{"--sdk", "backend.fetch=maybe"},
+       "--sdk: backend.fetch: expected one of success, throttled, error, pending, cancelled, "
+       "faulted, failed-invalid, got 'maybe'"},
+      {{"--sdk", "backend.latency=-1"}, "--sdk: backend.latency: expected seconds (0 or more)"},
+      {{"--sdk", "backend.clock=yesterday"}, "--sdk: backend.clock: expected real or a UTC time"},
+      {{"--scenario", badSdk}, "sdk.json: sdk: unknown SDK setting 'ads.fill'"},
       {{"--frames", "1", "--seconds", "1"}, "--frames excludes --seconds"},
       {{"--frobnicate"}, "--frobnicate"},
       {{"--scenario", dir / "missing.json"}, "--scenario: File does not exist"},
@@ -207,22 +216,56 @@ TEST(RagflingScenario, SameScenarioSameTrace) {
   EXPECT_EQ(ReadTrace(first->trace()), ReadTrace(second->trace()));
 }
 
+// content/settings/sdk.json, then the scenario's "sdk", then --sdk, key by key.
 TEST(RagflingScenario, SdkSettingsReachTheStandInsAndTheCommandLineWins) {
   TempDir dir;
+  fs::copy(kScenarios + "/probe/content", dir / "content", fs::copy_options::recursive);
+  fs::create_directories(dir / "content/settings");
+  WriteFile(dir, "content/settings/sdk.json",
+            R"({"backend.fetch": "pending", "backend.latency": 1, "network.reachable": "none",
+                "remote.x": true})");
   std::string file = WriteFile(dir, "s.json", R"({
-    "sdk": {"ads.fill": "none", "ping": 300},
+    "sdk": {"backend.latency": 0.5, "network.reachable": "carrier"},
     "steps": [
-      {"call": {"obj": "Probe", "op": "ReadSdk", "arg": "ads.fill"}},
-      {"call": {"obj": "Probe", "op": "ReadSdk", "arg": "ping"}},
-      {"call": {"obj": "Probe", "op": "ReadSdk", "arg": "consent"}}
+      {"call": {"obj": "Probe", "op": "ReadSdk", "arg": "backend.fetch"}},
+      {"call": {"obj": "Probe", "op": "ReadSdk", "arg": "backend.latency"}},
+      {"call": {"obj": "Probe", "op": "ReadSdk", "arg": "network.reachable"}},
+      {"call": {"obj": "Probe", "op": "ReadSdk", "arg": "remote.x"}}
     ]})");
-  auto run = Launch(RF_RAGFLING_PROBE, kScenarios + "/probe/content",
-                    {"--scenario", file, "--sdk", "ping=50", "--sdk", "consent=required"});
+  auto run = Launch(RF_RAGFLING_PROBE, dir / "content",
+                    {"--scenario", file, "--sdk", "network.reachable=wifi"});
   ASSERT_EQ(run->result.exitCode, 0) << run->result.output;
-  Status s = CheckTrace(ReadTrace(run->trace()), {{{"k", "log"}, {"msg", "ads.fill=none"}},
-                                                  {{"k", "log"}, {"msg", "ping=50"}},
-                                                  {{"k", "log"}, {"msg", "consent=required"}}});
+  Status s = CheckTrace(ReadTrace(run->trace()), {{{"k", "log"}, {"msg", "backend.fetch=pending"}},
+                                                  {{"k", "log"}, {"msg", "backend.latency=0.5"}},
+                                                  {{"k", "log"}, {"msg", "network.reachable=wifi"}},
+                                                  {{"k", "log"}, {"msg", "remote.x=true"}}});
   EXPECT_TRUE(s) << s.error();
+}
+
+TEST(RagflingScenario, ABadShippedSdkFileStopsTheRunNamingTheFile) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"ads.fill": "none"})", "settings/sdk.json: unknown SDK setting 'ads.fill'"},
+      {R"({"network.reachable": "cable"})",
+       "settings/sdk.json: network.reachable: expected one of wifi, carrier, none, got 'cable'"},
+      {R"({"backend.fetch": ["error"]})",
+       "settings/sdk.json: backend.fetch: expected a text, number or boolean"},
+      {"{", "settings/sdk.json: not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    fs::copy(kScenarios + "/plain/content", dir / "content", fs::copy_options::recursive);
+    fs::create_directories(dir / "content/settings");
+    WriteFile(dir, "content/settings/sdk.json", c.text);
+    auto run = Launch(RF_RAGFLING, dir / "content", {"--headless", "--frames", "1"});
+    EXPECT_EQ(run->result.exitCode, 2) << run->result.output;
+    EXPECT_NE(run->result.output.find(c.message), std::string::npos) << run->result.output;
+    EXPECT_EQ(std::count(run->result.output.begin(), run->result.output.end(), '\n'), 1)
+        << run->result.output;
+  }
 }
 
 TEST(RagflingScenario, FramesAndSecondsCapAScenario) {

@@ -15,7 +15,7 @@ Result<Scenario> Parse(const std::string& text) {
 TEST(ScenarioParse, ReadsEveryStepKindAndTheHeader) {
   auto sc = Parse(R"({
     "prefs": {"CurrentLevel": 4, "volume": 0.5, "name": "x"},
-    "sdk": {"ads.fill": "none", "ping": 300, "consent": true},
+    "sdk": {"backend.fetch": "pending", "backend.latency": 0.5, "remote.isBanner": true},
     "screen": [800, 600], "fps": 30, "level": "sandbox_yard",
     "steps": [
       {"wait": 1.5}, {"frames": 3}, {"press": [10, 20]}, {"move": {"obj": "A/b"}},
@@ -35,9 +35,9 @@ TEST(ScenarioParse, ReadsEveryStepKindAndTheHeader) {
   EXPECT_EQ(std::get<int32_t>(sc->prefs.at("CurrentLevel")), 4);
   EXPECT_FLOAT_EQ(std::get<float>(sc->prefs.at("volume")), 0.5f);
   EXPECT_EQ(std::get<std::string>(sc->prefs.at("name")), "x");
-  EXPECT_EQ(sc->sdk.at("ads.fill"), "none");
-  EXPECT_EQ(sc->sdk.at("ping"), "300");
-  EXPECT_EQ(sc->sdk.at("consent"), "true");
+  EXPECT_EQ(sc->sdk.at("backend.fetch"), "pending");
+  EXPECT_EQ(sc->sdk.at("backend.latency"), "0.5");
+  EXPECT_EQ(sc->sdk.at("remote.isBanner"), "true");
   EXPECT_EQ(sc->screenWidth, 800);
   EXPECT_EQ(sc->screenHeight, 600);
   EXPECT_EQ(sc->fps, 30);
@@ -84,6 +84,10 @@ TEST(ScenarioParse, BadInputsAreNamedWithWhereAndWhat) {
       {R"({"prefs": {"b": true}, "steps": []})",
        "prefs.b: expected a whole number, a number or a text"},
       {R"({"sdk": {"a": [1]}, "steps": []})", "sdk.a: expected a text, number or boolean"},
+      {R"({"sdk": {"ads.fill": "none"}, "steps": []})",
+       "s.json: sdk: unknown SDK setting 'ads.fill' (docs/sdk.md lists them)"},
+      {R"({"sdk": {"backend.latency": "soon"}, "steps": []})",
+       "s.json: sdk: backend.latency: expected seconds (0 or more), got 'soon'"},
       {R"({"screen": [0, 10], "steps": []})", "screen: expected [width, height]"},
       {R"({"fps": 0, "steps": []})", "fps: expected whole frames per second"},
       {R"({"level": 3, "steps": []})", "level: expected a scene name"},

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_api.h"
 #include "engine/reflect/register.h"
-#include "engine/sdk/game_analytics.h"
+#include "engine/sdk/game_stats.h"
 #include "game/flow/ab_test_controller.h"
 #include "game/flow/component_singleton.h"
 #include "game/flow/enable_gp.h"
@@ -117,7 +117,7 @@ TEST_F(Boot, EnableGPEnablesItsTargetAndABTestStartsAnalyticsOnce) {
   enabler.EnableGManager();
   EXPECT_TRUE(target.enabled());
   go.AddComponent<ABTestController>();
-  EXPECT_EQ(sdk::GameAnalyticsSdk().initializeCalls(), 1);
+  EXPECT_EQ(sdk::GameStatsSdk().initializeCalls(), 1);
 }
 
 }  // namespace

@@ -89,6 +89,11 @@ splash = obj("Splash", components=[
     comp("ScheduledCall", target=ref("Splash", "EnableGP"), op="EnableGManager", delay=1.0)])
 
 
+# Remote configuration and the analytics facade; each keeps itself across scenes.
+analytics_manager = obj("AnalyticsManager", components=[comp("AnalyticsManager")])
+backend_bootstrap = obj("firebasecall", components=[comp("firebasecall")])
+
+
 def frame_time_overlays():
     """The F3 overlays, kept one under the other in the lower-left corner,
     below the HUD's windows, at any window size."""
@@ -101,4 +106,5 @@ camera = obj("Main Camera", tag="MainCamera", position=(0, 3, -10), components=[
     comp("Camera", fieldOfView=60), comp("AudioListener")])
 
 if __name__ == "__main__":
-    write_scene(content_dir(), "boot", [camera, game_manager, splash, frame_time_overlays()])
+    write_scene(content_dir(), "boot", [camera, game_manager, analytics_manager,
+                                        backend_bootstrap, splash, frame_time_overlays()])

@@ -1,0 +1,89 @@
+#include "engine/sdk/profile_keys.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "engine/sdk/device_clock.h"
+
+namespace rf::sdk {
+
+namespace {
+
+std::string Join(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words) out += (out.empty() ? "" : ", ") + w;
+  return out;
+}
+
+bool IsSeconds(const std::string& v) {
+  double d = 0;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+  return !v.empty() && ec == std::errc() && end == v.data() + v.size() && std::isfinite(d) &&
+         d >= 0;
+}
+
+std::string Expected(const ProfileKey& k, const std::string& value) {
+  switch (k.kind) {
+    case ProfileValue::Choice:
+      if (std::find(k.choices.begin(), k.choices.end(), value) != k.choices.end()) return "";
+      return "expected one of " + Join(k.choices) + ", got '" + value + "'";
+    case ProfileValue::Seconds:
+      return IsSeconds(value) ? "" : "expected seconds (0 or more), got '" + value + "'";
+    case ProfileValue::DateTime:
+      if (value == "real" || ParseUtcTime(value)) return "";
+      return "expected real or a UTC time such as 2024-05-01T12:00:00Z, got '" + value + "'";
+    case ProfileValue::Text:
+      return "";
+  }
+  return "";
+}
+
+}  // namespace
+
+// Stand-ins add their keys here; docs/sdk.md describes each one.
+const std::vector<ProfileKey>& KnownProfileKeys() {
+  static const std::vector<ProfileKey> keys = {
+      {"backend.dependencies",
+       false,
+       ProfileValue::Choice,
+       {"available", "unavailable-disabled", "unavailable-invalid", "unavailable-missing",
+        "unavailable-permission", "unavailable-update-required", "unavailable-updating",
+        "unavailable-other"},
+       "available"},
+      {"backend.fetch",
+       false,
+       ProfileValue::Choice,
+       {"success", "throttled", "error", "pending", "cancelled", "faulted", "failed-invalid"},
+       "success"},
+      {"backend.latency", false, ProfileValue::Seconds, {}, "0.2"},
+      {"backend.clock", false, ProfileValue::DateTime, {}, "real"},
+      {"remote.", true, ProfileValue::Text, {}, ""},
+      {"network.reachable", false, ProfileValue::Choice, {"wifi", "carrier", "none"}, "wifi"},
+  };
+  return keys;
+}
+
+const ProfileKey* FindProfileKey(const std::string& key) {
+  for (const ProfileKey& k : KnownProfileKeys()) {
+    if (!k.family && k.name == key) return &k;
+    if (k.family && key.size() > k.name.size() && key.compare(0, k.name.size(), k.name) == 0)
+      return &k;
+  }
+  return nullptr;
+}
+
+Status CheckProfileEntry(const std::string& key, const std::string& value) {
+  const ProfileKey* k = FindProfileKey(key);
+  if (!k) return Error{"unknown SDK setting '" + key + "' (docs/sdk.md lists them)"};
+  if (std::string why = Expected(*k, value); !why.empty()) return Error{key + ": " + why};
+  return {};
+}
+
+Status CheckProfile(const std::map<std::string, std::string>& values, const std::string& where) {
+  for (auto& [key, value] : values)
+    if (Status s = CheckProfileEntry(key, value); !s) return Error{where + ": " + s.error()};
+  return {};
+}
+
+}  // namespace rf::sdk
