@@ -199,6 +199,7 @@ int RunApp(const LaunchOptions& o) {
   if (scenario) {
     plan.startingPrefs = scenario->prefs;
     plan.sdk = scenario->sdk;
+    if (plan.startScene.empty()) plan.startScene = scenario->level;  // the command line wins
   }
   for (auto& [key, value] : o.sdk) plan.sdk[key] = value;  // the command line wins
   ScratchTrace scratch;
@@ -224,7 +225,7 @@ int RunApp(const LaunchOptions& o) {
     return Fail(1, s.error());
   if (Status s = InstallContent(engine, plan); !s) return Fail(1, s.error());
   auto start = StartSceneName(engine, plan);
-  if (!start) return Fail(o.level.empty() ? 1 : 2, start.error());
+  if (!start) return Fail(plan.startScene.empty() ? 1 : 2, start.error());
   if (!engine.LoadSceneNow(*start)) return 1;  // the engine has logged why
 
   if (displayOptions.window && !displayOptions.hidden) ShowLogNotices(engine);

@@ -253,7 +253,7 @@ Result<Preferences::Value> ReadPrefValue(const json& v) {
 }
 
 Status ReadHeader(const json& doc, Scenario& sc) {
-  if (Status s = OnlyKeys(doc, {"prefs", "sdk", "screen", "fps", "steps"}); !s) return s;
+  if (Status s = OnlyKeys(doc, {"prefs", "sdk", "screen", "fps", "level", "steps"}); !s) return s;
   if (const json* prefs = Member(doc, "prefs")) {
     if (!prefs->is_object()) return Error{"prefs: " + Expected("an object", *prefs).message};
     for (auto& [key, value] : prefs->items()) {
@@ -283,6 +283,11 @@ Status ReadHeader(const json& doc, Scenario& sc) {
     if (!fps->is_number_integer() || fps->get<int64_t>() < 1 || fps->get<int64_t>() > 1000)
       return Error{"fps: " + Expected("whole frames per second, 1 to 1000", *fps).message};
     sc.fps = fps->get<int>();
+  }
+  if (const json* level = Member(doc, "level")) {
+    auto name = ReadText(*level, "a scene name");
+    if (!name) return Error{"level: " + name.error()};
+    sc.level = *name;
   }
   return {};
 }

@@ -93,6 +93,7 @@ struct Scenario {
   std::map<std::string, std::string> sdk;
   int screenWidth = 1280, screenHeight = 720;
   std::optional<int> fps;
+  std::string level;  // the scene to open in place of the stored level, as --level
   std::vector<Step> steps;
 };
 

@@ -16,7 +16,7 @@ TEST(ScenarioParse, ReadsEveryStepKindAndTheHeader) {
   auto sc = Parse(R"({
     "prefs": {"CurrentLevel": 4, "volume": 0.5, "name": "x"},
     "sdk": {"ads.fill": "none", "ping": 300, "consent": true},
-    "screen": [800, 600], "fps": 30,
+    "screen": [800, 600], "fps": 30, "level": "sandbox_toaster",
     "steps": [
       {"wait": 1.5}, {"frames": 3}, {"press": [10, 20]}, {"move": {"obj": "A/b"}},
       {"release": true},
@@ -41,6 +41,7 @@ TEST(ScenarioParse, ReadsEveryStepKindAndTheHeader) {
   EXPECT_EQ(sc->screenWidth, 800);
   EXPECT_EQ(sc->screenHeight, 600);
   EXPECT_EQ(sc->fps, 30);
+  EXPECT_EQ(sc->level, "sandbox_toaster");
   ASSERT_EQ(sc->steps.size(), 17u);
   EXPECT_EQ(std::get<WaitStep>(sc->steps[0].action).seconds, 1.5);
   auto& move = std::get<MoveStep>(sc->steps[3].action);
@@ -68,6 +69,7 @@ TEST(ScenarioParse, DefaultsWithOnlySteps) {
   EXPECT_EQ(sc->screenWidth, 1280);
   EXPECT_EQ(sc->screenHeight, 720);
   EXPECT_FALSE(sc->fps.has_value());
+  EXPECT_EQ(sc->level, "") << "the stored level plays";
 }
 
 TEST(ScenarioParse, BadInputsAreNamedWithWhereAndWhat) {
@@ -85,6 +87,8 @@ TEST(ScenarioParse, BadInputsAreNamedWithWhereAndWhat) {
       {R"({"sdk": {"a": [1]}, "steps": []})", "sdk.a: expected a text, number or boolean"},
       {R"({"screen": [0, 10], "steps": []})", "screen: expected [width, height]"},
       {R"({"fps": 0, "steps": []})", "fps: expected whole frames per second"},
+      {R"({"level": 3, "steps": []})", "level: expected a scene name"},
+      {R"({"level": "", "steps": []})", "level: expected a scene name"},
       {R"({"steps": [{"wait": 1}, {"jump": 1}]})", "s.json: step 1: unknown step \"jump\""},
       {R"({"steps": [{"wait": 1, "frames": 2}]})", "step 0: expected an object with one key"},
       {R"({"steps": [{"wait": -1}]})", "step 0: wait: expected seconds"},
