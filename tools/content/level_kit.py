@@ -127,3 +127,20 @@ def with_tutorial(objects):
         rect(stretch=True), comp("Canvas", referenceResolution=[1280, 720], sortingOrder=1)],
         children=[tutorial("LevelHUD")])
     return objects + [hud]
+
+
+def sandbox_view(objects, style="old"):
+    """For a sandbox opened whatever the stored level: one rig, the one the drag
+    pulls, is on from the start and no switcher changes it; the camera stands
+    still, so every piece stays in view."""
+    level = next(o for o in objects if o.get("name") == "Level")
+    level["components"] = [c for c in level["components"] if c["type"] != "ragdollSwitcherAB"]
+    character = next(o for o in objects if o.get("name") == "Character")
+    for rig in character["children"]:
+        if rig.get("name") == style + "Ragdoll":
+            rig["active"] = True
+    camera = next(o for o in objects if o.get("name") == "Main Camera")
+    for c in camera["components"]:
+        if c["type"] == "cameraFollow":
+            c["enabled"] = False
+    return objects
