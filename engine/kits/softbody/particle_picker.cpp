@@ -32,11 +32,13 @@ void ParticlePicker::Pick() {
   lastPickDistance = distance;
   body->HoldParticle(nearest, true);
   holdDepth_ = cam->WorldToScreenPoint(body->ParticlePosition(nearest)).z;
-  engine().TraceEvent("kit", {{"kit", "softbody"},
-                              {"event", "pick"},
-                              {"obj", PathOf(body->gameObject())},
-                              {"particle", nearest},
-                              {"distance", distance}});
+  // The kit's callbacks, traced as the other kits' are.
+  engine().TraceEvent(
+      "sdk",
+      {{"sdk", "softbody"},
+       {"cb", "ParticlePicked"},
+       {"args",
+        {{"obj", PathOf(body->gameObject())}, {"particle", nearest}, {"distance", distance}}}});
   RunEvent(onParticlePicked, *this, "pick", "onParticlePicked listener");
 }
 
@@ -44,7 +46,8 @@ void ParticlePicker::Drop() {
   int was = pickedParticle;
   pickedParticle = -1;
   if (SoftBody* body = softBody.get()) body->HoldParticle(was, false);
-  engine().TraceEvent("kit", {{"kit", "softbody"}, {"event", "drop"}, {"particle", was}});
+  engine().TraceEvent(
+      "sdk", {{"sdk", "softbody"}, {"cb", "ParticleDropped"}, {"args", {{"particle", was}}}});
   RunEvent(onParticleDropped, *this, "drop", "onParticleDropped listener");
 }
 

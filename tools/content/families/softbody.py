@@ -54,7 +54,7 @@ def jelly(name, position, radius=0.6, material="materials/jelly", picker=True):
     return obj(name, position=position, components=comps)
 
 
-def spike(position, puppet, length=3.2):
+def spike(position, puppets, length=3.2):
     """A spiked log lying along the view, its near end in front of the ragdoll's
     head on the camera's ray (so a press on the head takes the spike). Its spikes
     break a whole ragdoll at a touch."""
@@ -64,8 +64,8 @@ def spike(position, puppet, length=3.2):
         comp("Rigidbody", mass=20, isKinematic=False)],
         children=[
             obj("Spikes", position=(0, 0, mid), components=[
-                comp("BoxCollider", size=[0.6, 0.6, length + 0.2], isTrigger=True),
-                comp("BreakRagdoll", ragdollPuppet=ref(puppet, "RagdollPuppet"))]),
+                comp("BoxCollider", size=[0.6, 0.6, length + 0.2], isTrigger=True)] +
+                [comp("BreakRagdoll", ragdollPuppet=ref(p, "RagdollPuppet")) for p in puppets]),
             obj("Log", position=(0, 0, mid), scale=(0.35, 0.35, length), components=[
                 comp("MeshFilter", mesh="Cube"),
                 comp("MeshRenderer", materials=[asset("materials/spike")])]),
@@ -114,7 +114,7 @@ def level_spike(style):
     return common((0, 2, -10), (0, 0, 1.6), style, controls=spike_controls(style)) + [
         ground("Ground", 0, 0, 80),
         box("Stand", (-1.1, 0.55, -0.3), (0.6, 1.1, 0.6), material="materials/blue"),
-        spike((-1.1, 1.3, -0.3), "Character/" + style + "Ragdoll"),
+        spike((-1.1, 1.3, -0.3), ["Character/" + style + "Ragdoll"]),
         obj("SwingPoint", position=(2.5, 1.3, 1.6)),
         hint("SwingPoint"),
     ] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
@@ -186,7 +186,8 @@ def sandbox():
         jelly("JellyBig", (3, 0.8, 0), radius=0.8),
         jelly("JellySmall", (5.5, 0.4, 0), radius=0.4, material="materials/jelly_pink",
               picker=False),
-        spike((-3.5, 0.2, -0.3), "Character/newRagdoll"),
+        # Either rig may be the one in play here.
+        spike((-3.5, 0.2, -1.0), ["Character/oldRagdoll", "Character/newRagdoll"]),
         crate("Crate", (-6, 0.5, 0)),
     ] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
 
