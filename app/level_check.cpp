@@ -20,6 +20,8 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/out_of_world_guard.h"
 #include "game/ragdoll/force_point.h"
+#include "game/ragdoll/force_point_not_force.h"
+#include "game/ragdoll/force_point_obi.h"
 #include "game/ragdoll/ragdoll_ref.h"
 
 namespace rf::app {
@@ -50,8 +52,10 @@ std::vector<std::string> MissingParts(Engine& engine, const std::string& name) {
   if (engine.FindObjectsOfType<RagdollPuppet>(true).empty() ||
       engine.FindObjectsOfType<RagdollRef>(true).empty())
     out.push_back(name + ": no ragdoll (a RagdollPuppet under a RagdollRef)");
-  if (engine.FindObjectsOfType<forcePoint>(true).empty())
-    out.push_back(name + ": no drag controller (a forcePoint)");
+  if (engine.FindObjectsOfType<forcePoint>(true).empty() &&
+      engine.FindObjectsOfType<forcePointVariant>(true).empty())
+    out.push_back(name +
+                  ": no drag controller (a forcePoint, forcePointObi or forcePointNotForce)");
   return out;
 }
 
@@ -141,10 +145,34 @@ std::vector<Vector3> CameraStands(const Camera& cam) {
 
 enum class Reach { Ok, Behind, OutOfView, TooDeep };
 
+// What the reach test needs of a drag controller, whichever kind it is.
+struct Drag {
+  const GameObject* owner = nullptr;
+  const char* type = "";
+  const Camera* mainCamera = nullptr;
+  float cameraDistanceFromx = 10;  // the press point's depth
+  float distanceAllowedForLine = 5;
+};
+
+std::vector<Drag> DragControllers(Engine& engine) {
+  std::vector<Drag> out;
+  for (const forcePoint* d : engine.FindObjectsOfType<forcePoint>(true))
+    out.push_back({&d->gameObject(), "forcePoint", d->mainCamera.get(), d->cameraDistanceFromx,
+                   d->distanceAllowedForLine});
+  for (const forcePointVariant* d : engine.FindObjectsOfType<forcePointVariant>(true)) {
+    bool obi = dynamic_cast<const forcePointObi*>(d) != nullptr;
+    // The soft-body variant takes its press point at a depth of 10 m whatever its field says.
+    out.push_back({&d->gameObject(), obi ? "forcePointObi" : "forcePointNotForce",
+                   d->mainCamera.get(), obi ? 10.0f : d->cameraDistanceFromx,
+                   d->distanceAllowedForLine});
+  }
+  return out;
+}
+
 // Whether a press on screen can pick and pull a part at `part`: the drag turns
 // the press into a point at depth cameraDistanceFromx and pulls only a part
 // nearer than distanceAllowedForLine to it.
-Reach ReachFrom(const Camera& cam, Vector3 stand, const forcePoint& drag, Vector3 part) {
+Reach ReachFrom(const Camera& cam, Vector3 stand, const Drag& drag, Vector3 part) {
   Vector3 v = Quaternion::Inverse(cam.transform().rotation()) * (part - stand);
   if (!(v.z > cam.nearClipPlane)) return Reach::Behind;
   float halfH = cam.orthographic ? cam.orthographicSize
@@ -156,7 +184,7 @@ Reach ReachFrom(const Camera& cam, Vector3 stand, const forcePoint& drag, Vector
   return gap < drag.distanceAllowedForLine ? Reach::Ok : Reach::TooDeep;
 }
 
-std::string Why(Reach r, const forcePoint& drag) {
+std::string Why(Reach r, const Drag& drag) {
   switch (r) {
     case Reach::Behind:
       return "is behind the camera";
@@ -179,19 +207,19 @@ std::vector<const Collider*> DragParts(const RagdollPuppet& puppet) {
   return out;
 }
 
-const forcePoint* FirstWithCamera(const std::vector<forcePoint*>& drags) {
-  for (const forcePoint* d : drags)
-    if (d->mainCamera) return d;
+const Drag* FirstWithCamera(const std::vector<Drag>& drags) {
+  for (const Drag& d : drags)
+    if (d.mainCamera) return &d;
   return nullptr;
 }
 
-bool Reachable(const std::vector<forcePoint*>& drags, const std::vector<const Collider*>& parts) {
-  for (const forcePoint* drag : drags) {
-    if (!drag->mainCamera) continue;
-    const Camera& cam = *drag->mainCamera;
+bool Reachable(const std::vector<Drag>& drags, const std::vector<const Collider*>& parts) {
+  for (const Drag& drag : drags) {
+    if (!drag.mainCamera) continue;
+    const Camera& cam = *drag.mainCamera;
     for (Vector3 stand : CameraStands(cam))
       for (const Collider* part : parts)
-        if (ReachFrom(cam, stand, *drag, part->transform().position()) == Reach::Ok) return true;
+        if (ReachFrom(cam, stand, drag, part->transform().position()) == Reach::Ok) return true;
   }
   return false;
 }
@@ -199,17 +227,17 @@ bool Reachable(const std::vector<forcePoint*>& drags, const std::vector<const Co
 // Every ragdoll, the active one or the one the switcher may pick, must have a
 // part that some drag controller can pull from where its camera stands.
 void CheckReach(Engine& engine, SceneReport& report) {
-  auto drags = engine.FindObjectsOfType<forcePoint>(true);
-  for (const forcePoint* drag : drags)
-    if (!drag->mainCamera)
-      report.Add(drag->gameObject(), "forcePoint has no mainCamera, so no press can pick");
+  std::vector<Drag> drags = DragControllers(engine);
+  for (const Drag& drag : drags)
+    if (!drag.mainCamera)
+      report.Add(*drag.owner, std::string(drag.type) + " has no mainCamera, so no press can pick");
   for (const RagdollPuppet* puppet : engine.FindObjectsOfType<RagdollPuppet>(true)) {
     auto parts = DragParts(*puppet);
     if (parts.empty()) {
       report.Add(puppet->gameObject(), "no part the drag can pick (a collider tagged \"ragdoll\")");
       continue;
     }
-    const forcePoint* drag = FirstWithCamera(drags);
+    const Drag* drag = FirstWithCamera(drags);
     if (!drag || Reachable(drags, parts)) continue;
     const Camera& cam = *drag->mainCamera;
     Reach why = ReachFrom(cam, cam.transform().position(), *drag, parts[0]->transform().position());

@@ -1,5 +1,8 @@
 #include "bench/physics/bullet_clone.h"
 
+#include <BulletSoftBody/btSoftBodyHelpers.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+
 #include <algorithm>
 #include <map>
 
@@ -52,13 +55,30 @@ std::unique_ptr<btTypedConstraint> CloneConstraint(btTypedConstraint& c, btRigid
 
 }  // namespace
 
-RawWorld::RawWorld(btDiscreteDynamicsWorld& source) {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+RawWorld::RawWorld(btDiscreteDynamicsWorld& source, bool softBodies) {
+  if (softBodies)
+    config_ = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
+  else
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                     solver_.get(), config_.get());
+  if (softBodies) {
+    auto soft = std::make_unique<btSoftRigidDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                           solver_.get(), config_.get());
+    soft_ = soft.get();
+    if (auto* from = dynamic_cast<btSoftRigidDynamicsWorld*>(&source)) {
+      btSoftBodyWorldInfo& info = soft_->getWorldInfo();
+      info.m_gravity = from->getWorldInfo().m_gravity;
+      info.air_density = from->getWorldInfo().air_density;
+      info.m_sparsesdf.setDefaultVoxelsz(from->getWorldInfo().m_sparsesdf.m_defaultVoxelsz);
+      info.m_sparsesdf.Reset();
+    }
+    world_ = std::move(soft);
+  } else {
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get());
+  }
   world_->setGravity(source.getGravity());
   world_->getSolverInfo() = source.getSolverInfo();
   world_->setForceUpdateAllAabbs(false);
@@ -66,6 +86,7 @@ RawWorld::RawWorld(btDiscreteDynamicsWorld& source) {
   auto& objs = source.getCollisionObjectArray();
   for (int i = 0; i < objs.size(); ++i) {
     const btCollisionObject* o = objs[i];
+    if (o->getInternalType() == btCollisionObject::CO_SOFT_BODY) continue;
     int group = o->getBroadphaseHandle()->m_collisionFilterGroup;
     int mask = o->getBroadphaseHandle()->m_collisionFilterMask;
     if (const btRigidBody* rb = btRigidBody::upcast(o)) {
@@ -101,11 +122,41 @@ RawWorld::RawWorld(btDiscreteDynamicsWorld& source) {
   }
 }
 
+void RawWorld::AddSoftBall(const btSoftBody& source, const btTransform& restPose, btVector3 radii) {
+  btSoftBodyWorldInfo& info = soft_->getWorldInfo();
+  const int count = source.m_nodes.size() - 3;  // the helper adds three to what it is asked
+  auto body = std::unique_ptr<btSoftBody>(
+      btSoftBodyHelpers::CreateEllipsoid(info, btVector3(0, 0, 0), radii, count));
+  body->m_materials[0]->m_kLST = source.m_materials[0]->m_kLST;
+  body->m_cfg = source.m_cfg;
+  body->getCollisionShape()->setMargin(source.getCollisionShape()->getMargin());
+  body->setTotalMass(source.getTotalMass(), false);
+  body->transform(restPose);
+  body->setPose(true, body->m_cfg.kMT > 0);
+  for (int i = 0; i < body->m_nodes.size(); ++i) {
+    btSoftBody::Node& n = body->m_nodes[i];
+    const btSoftBody::Node& from = source.m_nodes[i];
+    n.m_x = from.m_x;
+    n.m_q = from.m_q;
+    n.m_v = from.m_v;
+  }
+  body->updateBounds();
+  const btBroadphaseProxy* proxy = source.getBroadphaseHandle();
+  soft_->addSoftBody(body.get(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
+  softBodies_.push_back(std::move(body));
+}
+
+void RawWorld::Step(float dt) {
+  world_->stepSimulation(dt, 0, dt);
+  if (soft_ && !softBodies_.empty()) soft_->getWorldInfo().m_sparsesdf.GarbageCollect();
+}
+
 void RawWorld::WakeRagdolls() {
   for (btRigidBody* b : jointed_) b->activate();
 }
 
 RawWorld::~RawWorld() {
+  for (auto& s : softBodies_) soft_->removeSoftBody(s.get());
   for (auto& c : constraints_) world_->removeConstraint(c.get());
   for (auto& o : objects_) world_->removeCollisionObject(o.get());
 }

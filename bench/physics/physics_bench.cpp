@@ -1,6 +1,8 @@
 // One physics step of a level-sized scene (one ragdoll, 30 props), of one
-// ragdoll alone and of 20 ragdolls, through ragfling's layer and through bare
-// Bullet with the same bodies, shapes and joints. The pairs compare by name:
+// ragdoll alone, of 20 ragdolls and of a soft-body level (one ragdoll beside a
+// jelly ball), through ragfling's layer and through bare Bullet with the same
+// bodies, shapes and joints (the jelly made again with Bullet's soft-body
+// helpers, in the state ours has reached). The pairs compare by name:
 // _Ragfling / _RawBullet.
 //
 // So that both worlds go the same way, the ragdolls stand, then lose their pins
@@ -17,7 +19,10 @@
 #include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/kits/puppet/rig_builder.h"
 #include "engine/kits/puppet/rig_file.h"
+#include "engine/kits/softbody/soft_body.h"
+#include "engine/physics/bullet_math.h"
 #include "engine/physics/physics.h"
+#include "engine/render/renderer.h"
 
 namespace rf::bench {
 namespace {
@@ -112,6 +117,27 @@ void BuildCrowd(Engine& e) {
   Settle(e);
 }
 
+constexpr float kJellyRadius = 0.6f;
+constexpr Vector3 kJellyAt{1.2f, 0.7f, 0};
+
+// A jelly ball beside the ragdoll, drawn as the levels draw it.
+void Jelly(Engine& e) {
+  GameObject& go = e.CreateObject("jelly");
+  go.SetActive(false);
+  go.transform().setPosition(kJellyAt);
+  go.AddComponent<MeshFilter>();
+  go.AddComponent<MeshRenderer>();
+  go.AddComponent<SoftBody>().radius = kJellyRadius;
+  go.SetActive(true);
+}
+
+void BuildSoftLevel(Engine& e) {
+  Ground(e);
+  Ragdolls(e, 1);
+  Jelly(e);
+  Settle(e);
+}
+
 template <void (*Build)(Engine&)>
 void Ragfling(benchmark::State& state) {
   Engine e;
@@ -132,12 +158,27 @@ void RawBullet(benchmark::State& state) {
   }
 }
 
+void BM_SoftBodyLevelStep_RawBullet(benchmark::State& state) {
+  Engine e;
+  PhysicsWorld& w = e.AddSystem<PhysicsWorld>();
+  BuildSoftLevel(e);
+  RawWorld raw(w.bulletWorld(), true);
+  const SoftBody& jelly = *e.FindObjectOfType<SoftBody>();
+  raw.AddSoftBall(*jelly.bulletBody(), btTransform(btQuaternion::getIdentity(), bt::ToBt(kJellyAt)),
+                  btVector3(kJellyRadius, kJellyRadius, kJellyRadius));
+  for (auto _ : state) {
+    raw.WakeRagdolls();
+    raw.Step(kStep);
+  }
+}
+
 void BM_LevelStep_Ragfling(benchmark::State& s) { Ragfling<BuildLevel>(s); }
 void BM_LevelStep_RawBullet(benchmark::State& s) { RawBullet<BuildLevel>(s); }
 void BM_RagdollStep_Ragfling(benchmark::State& s) { Ragfling<BuildSolo>(s); }
 void BM_RagdollStep_RawBullet(benchmark::State& s) { RawBullet<BuildSolo>(s); }
 void BM_Ragdolls20_Ragfling(benchmark::State& s) { Ragfling<BuildCrowd>(s); }
 void BM_Ragdolls20_RawBullet(benchmark::State& s) { RawBullet<BuildCrowd>(s); }
+void BM_SoftBodyLevelStep_Ragfling(benchmark::State& s) { Ragfling<BuildSoftLevel>(s); }
 
 BENCHMARK(BM_LevelStep_Ragfling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelStep_RawBullet)->Unit(benchmark::kMicrosecond);
@@ -145,6 +186,8 @@ BENCHMARK(BM_RagdollStep_Ragfling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RagdollStep_RawBullet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ragdolls20_Ragfling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ragdolls20_RawBullet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoftBodyLevelStep_Ragfling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoftBodyLevelStep_RawBullet)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rf::bench

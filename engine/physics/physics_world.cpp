@@ -84,7 +84,7 @@ Pose WorldPose(const Transform& t) {
 // ---------------------------------------------------------------- Impl
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  config = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -98,6 +98,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+  for (btSoftBody* s : softBodies) world->removeSoftBody(s);
   for (auto& j : joints) RemoveConstraint(*j);
   for (auto& c : colliders) RemoveColliderObject(*c);
   for (auto& b : bodies) RemoveBodyFromWorld(*b);
@@ -149,7 +150,9 @@ void PhysicsWorld::Impl::ApplyBodyState(BodySlot& b) {
 PhysicsWorld::PhysicsWorld(PhysicsSettings settings)
     : settings_(std::move(settings)), impl_(std::make_unique<Impl>(*this)) {
   impl_->world->setGravity(bt::ToBt(settings_.gravity));
+  impl_->world->getWorldInfo().m_gravity = bt::ToBt(settings_.gravity);
   impl_->world->getSolverInfo().m_numIterations = settings_.solverIterations;
+  setSoftBodySettings(softSettings_);
   if (!Engine::HasCurrent()) return;
   lastDt_ = engine().time().fixedDeltaTime;
   // Components that came before the world join it now, in creation order.
@@ -186,6 +189,7 @@ void PhysicsWorld::setGravity(Vector3 g) {
   if (!g.finite()) return;
   settings_.gravity = g;
   impl_->world->setGravity(bt::ToBt(g));
+  impl_->world->getWorldInfo().m_gravity = bt::ToBt(g);  // soft bodies read only this
   for (auto& b : impl_->bodies)
     if (b->body) {
       impl_->ApplyBodyState(*b);
@@ -427,6 +431,31 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
 
 btRigidBody* PhysicsWorld::BulletBody(const Rigidbody& rb) const {
   return rb.world_ == this && rb.slot_ ? rb.slot_->body.get() : nullptr;
+}
+
+void PhysicsWorld::AddSoftBody(btSoftBody& body) {
+  auto& list = impl_->softBodies;
+  if (std::find(list.begin(), list.end(), &body) != list.end()) return;
+  list.push_back(&body);
+  impl_->world->addSoftBody(&body, kSoft, MaskFor(kSoft));
+}
+
+void PhysicsWorld::RemoveSoftBody(btSoftBody& body) {
+  auto& list = impl_->softBodies;
+  if (std::find(list.begin(), list.end(), &body) == list.end()) return;
+  std::erase(list, &body);
+  impl_->world->removeSoftBody(&body);
+}
+
+btSoftBodyWorldInfo& PhysicsWorld::softBodyWorldInfo() { return impl_->world->getWorldInfo(); }
+size_t PhysicsWorld::softBodyCount() const { return impl_->softBodies.size(); }
+
+void PhysicsWorld::setSoftBodySettings(const SoftBodySettings& s) {
+  softSettings_ = s;
+  btSoftBodyWorldInfo& info = impl_->world->getWorldInfo();
+  info.air_density = s.airDensity;
+  info.m_sparsesdf.setDefaultVoxelsz(s.contactCellSize);
+  info.m_sparsesdf.Reset();
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return *impl_->world; }

@@ -18,6 +18,8 @@
 
 class btDiscreteDynamicsWorld;
 class btRigidBody;
+class btSoftBody;
+struct btSoftBodyWorldInfo;
 
 namespace rf {
 
@@ -47,6 +49,12 @@ class StepListener {
   virtual void BeforeStep(float /*dt*/) {}
   // After the poses are written back, before the contact messages.
   virtual void AfterStep(float /*dt*/) {}
+};
+
+// What the soft-body solver shares between its bodies.
+struct SoftBodySettings {
+  float contactCellSize = 0.1f;  // metres: the grid solids are sampled on for soft contacts
+  float airDensity = 1.2f;       // kg per cubic metre
 };
 
 class PhysicsWorld : public EngineSystem {
@@ -106,6 +114,17 @@ class PhysicsWorld : public EngineSystem {
   // Bodies whose object or an ancestor was rescaled: rebuilds their shapes and joints.
   void ScaleChanged(GameObject& root);
 
+  // --- soft bodies (the soft-body kit builds them on softBodyWorldInfo()). They
+  // step with the rigid bodies, touch solids (no contact messages), and queries
+  // pass them by. The world never deletes one; one still in it at the world's end
+  // is only let go.
+  void AddSoftBody(btSoftBody& body);
+  void RemoveSoftBody(btSoftBody& body);
+  btSoftBodyWorldInfo& softBodyWorldInfo();
+  size_t softBodyCount() const;
+  const SoftBodySettings& softBodySettings() const { return softSettings_; }
+  void setSoftBodySettings(const SoftBodySettings& s);
+
   btRigidBody* BulletBody(const Rigidbody& rb) const;
   btDiscreteDynamicsWorld& bulletWorld();
   float lastStep() const { return lastDt_; }
@@ -117,6 +136,7 @@ class PhysicsWorld : public EngineSystem {
 
  private:
   PhysicsSettings settings_;
+  SoftBodySettings softSettings_;
   std::unique_ptr<Impl> impl_;
   float lastDt_ = 0.02f;
 };

@@ -1,5 +1,5 @@
-// Ray casts and overlap tests against everything in the world, filtered by
-// layer and trigger rules, in a stable order.
+// Ray casts and overlap tests against every collider in the world (soft bodies
+// are not colliders), filtered by layer and trigger rules, in a stable order.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -24,7 +24,9 @@ struct RayHitRecord {
 };
 
 struct AllRayHits : btCollisionWorld::RayResultCallback {
-  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    return !(p->m_collisionFilterGroup & kSoft);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderSlot* c = ColliderOf(r.m_collisionObject, child);
@@ -41,7 +43,9 @@ struct AllRayHits : btCollisionWorld::RayResultCallback {
 };
 
 struct OverlapHits : btCollisionWorld::ContactResultCallback {
-  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    return !(p->m_collisionFilterGroup & kSoft);
+  }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper* w1, int, int) override {
     if (cp.getDistance() > kTouching) return 0;

@@ -1,19 +1,20 @@
-// The Bullet world with our own swept collision for fast bodies: Bullet's sweep
-// treats every other body as frozen in place and stops a body that begins the
-// step touching something, so parts of a ragdoll moving together pin each other.
+// The Bullet world (rigid and soft bodies) with our own swept collision for fast bodies: Bullet's
+// sweep treats every other body as frozen in place and stops a body that begins the step touching
+// something, so parts of a ragdoll moving together pin each other.
 #pragma once
 
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/physics_world.h"
 
 namespace rf::detail {
 
-class SweptWorld : public btDiscreteDynamicsWorld {
+class SweptWorld : public btSoftRigidDynamicsWorld {
  public:
   SweptWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
              btConstraintSolver* solver, btCollisionConfiguration* config, PhysicsWorld::Impl& impl)
-      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), impl_(impl) {}
+      : btSoftRigidDynamicsWorld(dispatcher, broadphase, solver, config), impl_(impl) {}
 
  protected:
   void createPredictiveContacts(btScalar dt) override;

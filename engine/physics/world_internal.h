@@ -2,6 +2,8 @@
 // in them. Only the physics library includes this.
 #pragma once
 
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -33,6 +35,7 @@ enum Group : int {
   kKinematic = 1 << 2,
   kStaticTrigger = 1 << 3,
   kBodyTrigger = 1 << 4,
+  kSoft = 1 << 5,  // soft bodies: they meet solids only, and queries pass them by
 };
 int MaskFor(int group);
 
@@ -175,7 +178,7 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<btSoftRigidDynamicsWorld> world;
   std::unique_ptr<btOverlapFilterCallback> filter;
 
   std::vector<std::unique_ptr<detail::ColliderSlot>> colliders;  // creation order
@@ -187,6 +190,8 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<detail::WheelSlot>> wheels;
   std::vector<ConstantForce*> constantForces;
   std::vector<StepListener*> listeners;
+  std::vector<btSoftBody*> softBodies;  // in the order they came
+  uint64_t contactFieldEpoch = 0;       // pairsEpoch the soft contacts' distance fields are of
   std::vector<StepListener*> listenerScratch;       // reused by TakeListeners
   std::set<std::pair<uint64_t, uint64_t>> ignored;  // collider instance ids, smaller first
   ContactTracker collisionPairs, triggerPairs;
@@ -225,6 +230,9 @@ struct PhysicsWorld::Impl {
   detail::BodySlot* BodyAbove(const Transform& t) const;
 
   // world_step.cpp
+  // Soft contacts sample each solid's shape into a cache keyed by the shape's
+  // address: after shapes were rebuilt, an address may stand for another shape.
+  void RefreshSoftContacts();
   void MoveStaticAndKinematic();
   void ApplyPendingForces(float dt);
   void DriveJoints(float dt);

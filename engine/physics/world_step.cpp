@@ -114,6 +114,15 @@ void Deliver(Collider& self, const char* message, Fn&& fn) {
 
 }  // namespace
 
+void PhysicsWorld::Impl::RefreshSoftContacts() {
+  btSparseSdf<3>& fields = world->getWorldInfo().m_sparsesdf;
+  if (contactFieldEpoch != pairsEpoch) {
+    fields.Reset();
+    contactFieldEpoch = pairsEpoch;
+  }
+  fields.GarbageCollect();  // samples of solids no soft body came near lately
+}
+
 void PhysicsWorld::FixedStep(float dt) {
   if (dt <= 0) return;
   Impl& m = *impl_;
@@ -136,6 +145,7 @@ void PhysicsWorld::FixedStep(float dt) {
     b->velocityBefore =
         b->body && b->inWorld ? bt::FromBt(b->body->getLinearVelocity()) : Vector3::zero();
 
+  if (!m.softBodies.empty()) m.RefreshSoftContacts();
   m.world->stepSimulation(dt, 0, dt);
 
   m.WriteBack();

@@ -82,15 +82,17 @@ btTransform ShapePoseOf(const Collider& c) {
 int detail::MaskFor(int group) {
   switch (group) {
     case kStatic:
-      return kDynamic | kBodyTrigger;
+      return kDynamic | kBodyTrigger | kSoft;
     case kKinematic:
-      return kDynamic | kStaticTrigger | kBodyTrigger;
+      return kDynamic | kStaticTrigger | kBodyTrigger | kSoft;
     case kDynamic:
-      return kStatic | kDynamic | kKinematic | kStaticTrigger | kBodyTrigger;
+      return kStatic | kDynamic | kKinematic | kStaticTrigger | kBodyTrigger | kSoft;
     case kStaticTrigger:
       return kDynamic | kKinematic | kBodyTrigger;
     case kBodyTrigger:
       return kStatic | kDynamic | kKinematic | kStaticTrigger | kBodyTrigger;
+    case kSoft:
+      return kStatic | kDynamic | kKinematic;
   }
   return 0;
 }

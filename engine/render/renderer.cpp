@@ -23,6 +23,7 @@ RF_COMPONENT(SkinnedMeshRenderer, Renderer) {
 }
 
 std::shared_ptr<const Mesh> MeshFilter::sharedMesh() {
+  if (made_) return made_;
   if (convexPoints.empty()) return PrimitiveMesh(mesh);
   if (convexPoints != hullOf_) {
     hullOf_ = convexPoints;

@@ -33,8 +33,12 @@ class MeshFilter : public Component {
 
   // The mesh to draw; a bad point set logs an error once and falls back to the primitive.
   std::shared_ptr<const Mesh> sharedMesh();
+  // A mesh made in code (a kit's deforming body) drawn in place of the above; null: none.
+  // Not a field: a copy of the object draws its own.
+  void setMesh(std::shared_ptr<const Mesh> m) { made_ = std::move(m); }
 
  private:
+  std::shared_ptr<const Mesh> made_;
   std::shared_ptr<const Mesh> hull_;
   std::vector<Vector3> hullOf_;
 };

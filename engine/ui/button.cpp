@@ -106,20 +106,27 @@ void Codec<ButtonClickedEvent>::Copy(ButtonClickedEvent& dst, const ButtonClicke
     Codec<Ref<GameObject>>::Copy(dst.calls[i].target, src.calls[i].target, map);
 }
 
-void Button::Click() {
-  if (!interactable || !isActiveAndEnabled()) return;
-  engine().TraceEvent("ui", {{"obj", PathOf(gameObject())}, {"event", "click"}});
-  for (const ButtonCall& call : onClick.calls) {
+void RunEvent(const ButtonClickedEvent& e, const Component& sender, const char* what,
+              const char* listener) {
+  auto calls = e.calls;  // a call may change the list
+  for (const ButtonCall& call : calls) {
     GameObject* go = call.target.get();
     Component* c = go ? CallTarget(*go, call) : nullptr;
     if (!c) {
-      Debug::LogError(PathOf(gameObject()) + ": button target of " + call.op + " is gone");
+      Debug::LogError(PathOf(sender.gameObject()) + ": " + what + " target of " + call.op +
+                      " is gone");
       continue;
     }
-    engine().CallByName(*c, call.op, call.arg.is_null() ? nullptr : &call.arg, "button");
+    engine().CallByName(*c, call.op, call.arg.is_null() ? nullptr : &call.arg, what);
   }
-  auto listeners = onClick.listeners;  // a listener may change the list
-  for (auto& l : listeners) GuardedCall(this, "onClick listener", l);
+  auto listeners = e.listeners;
+  for (auto& l : listeners) GuardedCall(&sender, listener, l);
+}
+
+void Button::Click() {
+  if (!interactable || !isActiveAndEnabled()) return;
+  engine().TraceEvent("ui", {{"obj", PathOf(gameObject())}, {"event", "click"}});
+  RunEvent(onClick, *this, "button", "onClick listener");
 }
 
 }  // namespace rf

@@ -35,6 +35,12 @@ struct Codec<ButtonClickedEvent> {
   static void Copy(ButtonClickedEvent& dst, const ButtonClickedEvent& src, const CloneMap& map);
 };
 
+// Runs an event's calls and then its listeners, as a click does (any component's
+// event authored in a scene: a kit's pick and drop); `what` and `listener` name
+// the calls and the listeners in errors.
+void RunEvent(const ButtonClickedEvent& e, const Component& sender, const char* what,
+              const char* listener);
+
 class Button : public Behaviour {
  public:
   bool interactable = true;

@@ -19,6 +19,7 @@
 #include "game/hud/shop_manager.h"
 #include "game/ragdoll/ragdoll_ref.h"
 #include "game/ragdoll/select_nearest_joint.h"
+#include "game/ragdoll/select_nearest_obi.h"
 
 using namespace rf;
 
@@ -50,6 +51,7 @@ void forcePoint::Start() {
   }
   ShowFingerIcon(false);
   selectNearestJoint = gameObject().GetComponent<::selectNearestJoint>();
+  selectNearestObi = gameObject().GetComponent<::selectNearestObi>();
 }
 
 Vector3 forcePoint::ScreenToWorld(Vector3 screen) const {
@@ -89,6 +91,7 @@ void forcePoint::Update() {
 }
 
 void forcePoint::Release() {
+  if (selectNearestObi) selectNearestObi->nearestParticleIndex = -1;
   if (selectNearestJoint) selectNearestJoint->closestDistance = std::numeric_limits<float>::max();
   if (lineRenderer) lineRenderer->setEnabled(false);
   ShowFingerIcon(false);
@@ -179,6 +182,8 @@ RF_COMPONENT(forcePoint, Behaviour) {
   t.field("mainCamera", &forcePoint::mainCamera);
   t.field("lineRenderer", &forcePoint::lineRenderer);
   t.field("selectNearestJoint", &forcePoint::selectNearestJoint);
+  t.field("selectNearestObi", &forcePoint::selectNearestObi);
+  t.field("isObiSoftBodyPicked", &forcePoint::isObiSoftBodyPicked);
   t.field("currentMousePosition", &forcePoint::currentMousePosition);
   t.field("currentMousePositionWithRespToWorld", &forcePoint::currentMousePositionWithRespToWorld);
   t.field("startTouchPosition", &forcePoint::startTouchPosition);
@@ -186,4 +191,6 @@ RF_COMPONENT(forcePoint, Behaviour) {
   t.field("isPicked", &forcePoint::isPicked);
   t.field("forceMagnitude", &forcePoint::forceMagnitude);
   t.op("applyforceToDoll", &forcePoint::applyforceToDoll);
+  t.op("PickUpObi", &forcePoint::PickUpObi);
+  t.op("dropObi", &forcePoint::dropObi);
 }

@@ -11,6 +11,7 @@ class LineRenderer;
 class RagdollPuppet;
 }  // namespace rf
 class selectNearestJoint;
+class selectNearestObi;
 
 class forcePoint : public rf::Behaviour {
  public:
@@ -28,6 +29,8 @@ class forcePoint : public rf::Behaviour {
   rf::Ref<rf::Camera> mainCamera;
   rf::Ref<rf::LineRenderer> lineRenderer;
   rf::Ref<::selectNearestJoint> selectNearestJoint;
+  rf::Ref<::selectNearestObi> selectNearestObi;  // a soft-body level's, usually none
+  bool isObiSoftBodyPicked = false;              // the scene's soft-body picker has the finger
 
   rf::Vector3 currentMousePosition;
   rf::Vector3 currentMousePositionWithRespToWorld;
@@ -41,6 +44,9 @@ class forcePoint : public rf::Behaviour {
   void Update() override;
   void FixedUpdate() override;
   void applyforceToDoll(rf::Vector3 nearestcolliderPos);
+  // Connected in a scene to the soft-body picker's pick and drop events.
+  void PickUpObi() { isObiSoftBodyPicked = true; }
+  void dropObi() { isObiSoftBodyPicked = false; }
 
  private:
   rf::Vector3 ScreenToWorld(rf::Vector3 screen) const;
