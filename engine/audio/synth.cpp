@@ -18,6 +18,7 @@ enum class Wave { Sine, Square, Saw, Triangle, Noise };
 struct Range {
   float start = 0, end = 0;
   float At(float f) const {  // exponential sweep for pitches, 0 <= f <= 1
+    if (start == end) return start;
     if (start <= 0 || end <= 0) return start + (end - start) * f;
     return start * std::pow(end / start, f);
   }
@@ -128,14 +129,14 @@ Result<Layer> ReadLayer(const Json& j, size_t index) {
   return l;
 }
 
-float Envelope(const Layer& l, float t, float len) {
+// `tail` is exp(-3 * (t - attack) / decay), kept by the caller sample by sample.
+float Envelope(const Layer& l, float t, float len, float tail) {
   if (t < 0 || t >= len) return 0;
   float level = 1;
   if (t < l.attack) {
     level = t / l.attack;
   } else if (l.decay > 0) {
-    float d = (t - l.attack) / l.decay;
-    level = l.sustain + (1 - l.sustain) * std::exp(-3 * d);
+    level = l.sustain + (1 - l.sustain) * tail;
   } else {
     level = l.sustain;
   }
@@ -175,6 +176,9 @@ void Render(const Layer& l, float pitch, float gain, size_t startSample, std::ve
   const bool lowSweeps = l.lowpass.start != l.lowpass.end;
   const bool highSweeps = l.highpass.start != l.highpass.end;
   float lowA = 0, highA = 0;
+  // The decay's exponential, one multiplication a sample.
+  const float tailStep = l.decay > 0 ? std::exp(-3 / (l.decay * rate)) : 1.0f;
+  float tail = 1;
   for (size_t i = 0; i < len && startSample + i < total; ++i) {
     float t = i / rate;
     float f = lenSeconds > 0 ? t / lenSeconds : 0;
@@ -193,7 +197,8 @@ void Render(const Layer& l, float pitch, float gain, size_t startSample, std::ve
       highIn = s;
       s = highOut;
     }
-    out[startSample + i] += s * gain * Envelope(l, t, lenSeconds);
+    out[startSample + i] += s * gain * Envelope(l, t, lenSeconds, tail);
+    if (t >= l.attack) tail *= tailStep;
   }
 }
 
