@@ -1,5 +1,7 @@
 // Sound recipes: a duration and a list of layers, each a waveform with a pitch
-// sweep, an envelope, filters and optional random repeats. See content/sounds/.
+// sweep, an envelope, filters and optional random repeats, and an optional
+// drive (soft saturation) over the mix. See content/sounds/.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -16,6 +18,7 @@ enum class Wave { Sine, Square, Saw, Triangle, Noise };
 struct Range {
   float start = 0, end = 0;
   float At(float f) const {  // exponential sweep for pitches, 0 <= f <= 1
+    if (start == end) return start;
     if (start <= 0 || end <= 0) return start + (end - start) * f;
     return start * std::pow(end / start, f);
   }
@@ -126,14 +129,14 @@ Result<Layer> ReadLayer(const Json& j, size_t index) {
   return l;
 }
 
-float Envelope(const Layer& l, float t, float len) {
+// `tail` is exp(-3 * (t - attack) / decay), kept by the caller sample by sample.
+float Envelope(const Layer& l, float t, float len, float tail) {
   if (t < 0 || t >= len) return 0;
   float level = 1;
   if (t < l.attack) {
     level = t / l.attack;
   } else if (l.decay > 0) {
-    float d = (t - l.attack) / l.decay;
-    level = l.sustain + (1 - l.sustain) * std::exp(-3 * d);
+    level = l.sustain + (1 - l.sustain) * tail;
   } else {
     level = l.sustain;
   }
@@ -169,6 +172,13 @@ void Render(const Layer& l, float pitch, float gain, size_t startSample, std::ve
   float lenSeconds = len / rate;
   double phase = 0;
   float low = 0, highIn = 0, highOut = 0;
+  // Filter coefficients cost an exp each: only sweeping filters recompute them.
+  const bool lowSweeps = l.lowpass.start != l.lowpass.end;
+  const bool highSweeps = l.highpass.start != l.highpass.end;
+  float lowA = 0, highA = 0;
+  // The decay's exponential, one multiplication a sample.
+  const float tailStep = l.decay > 0 ? std::exp(-3 / (l.decay * rate)) : 1.0f;
+  float tail = 1;
   for (size_t i = 0; i < len && startSample + i < total; ++i) {
     float t = i / rate;
     float f = lenSeconds > 0 ? t / lenSeconds : 0;
@@ -177,25 +187,36 @@ void Render(const Layer& l, float pitch, float gain, size_t startSample, std::ve
     phase += hz / rate;
     float s = Osc(l.wave, static_cast<float>(phase), rng);
     if (l.lowpass.start > 0) {  // one-pole low-pass
-      float a = 1 - std::exp(-2 * Mathf::PI * l.lowpass.At(f) / rate);
-      low += a * (s - low);
+      if (i == 0 || lowSweeps) lowA = 1 - std::exp(-2 * Mathf::PI * l.lowpass.At(f) / rate);
+      low += lowA * (s - low);
       s = low;
     }
     if (l.highpass.start > 0) {  // one-pole high-pass
-      float a = std::exp(-2 * Mathf::PI * l.highpass.At(f) / rate);
-      highOut = a * (highOut + s - highIn);
+      if (i == 0 || highSweeps) highA = std::exp(-2 * Mathf::PI * l.highpass.At(f) / rate);
+      highOut = highA * (highOut + s - highIn);
       highIn = s;
       s = highOut;
     }
-    out[startSample + i] += s * gain * Envelope(l, t, lenSeconds);
+    out[startSample + i] += s * gain * Envelope(l, t, lenSeconds, tail);
+    if (t >= l.attack) tail *= tailStep;
   }
+}
+
+// Soft saturation: the quiet body of a sound rises towards its peak, so it
+// sounds louder and fuller without a higher peak.
+void Saturate(std::vector<float>& out, float drive) {
+  float peak = 0;
+  for (float s : out) peak = std::max(peak, std::fabs(s));
+  if (peak <= 0) return;
+  const float norm = 1 / std::tanh(drive);
+  for (float& s : out) s = std::tanh(drive * s / peak) * norm;
 }
 
 }  // namespace
 
 Result<std::vector<float>> SynthesiseRecipe(const Json& j) {
   if (!j.is_object()) return Error{"expected an object, got " + codec::KindOf(j)};
-  float duration = 0, gain = 1;
+  float duration = 0, gain = 1, drive = 0;
   bool loop = false;
   std::vector<Layer> layers;
   for (auto& [key, v] : j.items()) {
@@ -204,6 +225,8 @@ Result<std::vector<float>> SynthesiseRecipe(const Json& j) {
       s = ReadFloat(v, duration, "duration");
     else if (key == "gain")
       s = ReadFloat(v, gain, "gain");
+    else if (key == "drive")
+      s = ReadFloat(v, drive, "drive");
     else if (key == "loop")
       s = Codec<bool>::Load(v, loop, nullptr);
     else if (key == "layers") {
@@ -216,12 +239,13 @@ Result<std::vector<float>> SynthesiseRecipe(const Json& j) {
           layers.push_back(*l);
       }
     } else {
-      s = Error{key + ": unknown key (duration, gain, loop, layers)"};
+      s = Error{key + ": unknown key (duration, gain, drive, loop, layers)"};
     }
     if (!s) return Error{s.error()};
   }
   if (!(duration > 0 && duration <= 30)) return Error{"duration: expected 0 < seconds <= 30"};
   if (layers.empty()) return Error{"layers: missing"};
+  if (!(drive >= 0 && drive <= 20)) return Error{"drive: expected 0 <= drive <= 20"};
   const float rate = static_cast<float>(AudioClip::kFrequency);
   std::vector<float> out(static_cast<size_t>(duration * rate), 0.0f);
   for (Layer& l : layers) {
@@ -239,6 +263,7 @@ Result<std::vector<float>> SynthesiseRecipe(const Json& j) {
       Render(l, pitch, g, static_cast<size_t>(at * rate), out, rng);
     }
   }
+  if (drive > 0) Saturate(out, drive);
   float peak = 0;
   for (float s : out) peak = std::max(peak, std::fabs(s));
   float scale = gain * (peak > 0.98f ? 0.98f / peak : 1.0f);

@@ -51,6 +51,24 @@ TEST(Synth, LoopsHaveNoSeam) {
   EXPECT_LT(step, 2 * std::sin(Mathf::PI * 442 / AudioClip::kFrequency) + 1e-3f);
 }
 
+float Rms(const std::vector<float>& s, size_t from, size_t to) {
+  double sum = 0;
+  for (size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+  return static_cast<float>(std::sqrt(sum / double(to - from)));
+}
+
+TEST(Synth, DriveMakesItLouderNotHigher) {
+  const char* plain = R"({"duration": 0.5,
+      "layers": [{"wave": "sine", "frequency": 110, "decay": 0.1, "sustain": 0}]})";
+  const char* driven = R"({"duration": 0.5, "drive": 3,
+      "layers": [{"wave": "sine", "frequency": 110, "decay": 0.1, "sustain": 0}]})";
+  auto a = SynthesiseRecipe(Json::parse(plain));
+  auto b = SynthesiseRecipe(Json::parse(driven));
+  ASSERT_TRUE(a && b);
+  EXPECT_NEAR(Peak(*b), Peak(*a), 1e-3f);
+  EXPECT_GT(Rms(*b, 0, b->size()), 1.3f * Rms(*a, 0, a->size()));
+}
+
 TEST(Synth, BadRecipesNameWhere) {
   struct Case {
     const char* recipe;
@@ -63,6 +81,7 @@ TEST(Synth, BadRecipesNameWhere) {
       {R"({"duration": 1, "layers": [{}, {"frequency": "high"}]})", "layers[1].frequency"},
       {R"({"duration": 1, "layers": [{"volume": 1}]})", "layers[0].volume: unknown key"},
       {R"({"duration": 1, "pitch": 2, "layers": [{}]})", "pitch: unknown key"},
+      {R"({"duration": 1, "drive": -1, "layers": [{}]})", "drive"},
   };
   for (auto& c : cases) {
     auto s = SynthesiseRecipe(Json::parse(c.recipe));
@@ -101,12 +120,27 @@ class AudioTest : public ::testing::Test {
 
 TEST_F(AudioTest, TheGamesSoundsAllSynthesise) {
   for (const char* name :
-       {"break_crunch", "saw_whine", "horn", "glass_break", "explosion", "click"}) {
+       {"break_crunch", "saw_whine",    "horn",       "glass_break",  "explosion",
+        "click",        "win_sting",    "thud",       "music_loop",   "fan_hum",
+        "tornado_wind", "engine_idle",  "rotor_chop", "machine_whir", "jelly_wobble",
+        "power_up",     "fire_crackle", "sparks",     "saw_bite",     "cannon_boom",
+        "laser_hum",    "laser_zap",    "toaster_pop"}) {
     AudioClip* c = Clip(name);
     ASSERT_NE(c, nullptr) << name;
     EXPECT_FALSE(c->placeholder) << name;
     EXPECT_GT(Peak(*c->samples), 0.1f) << name;
   }
+}
+
+// The break is the game's loudest moment: full-bodied, yet alone it stays
+// under the limiter's ceiling, so it is not ducked.
+TEST_F(AudioTest, TheBreakIsLoudAndUnderTheCeiling) {
+  AudioClip* c = Clip("break_crunch");
+  ASSERT_NE(c, nullptr);
+  const auto& s = *c->samples;
+  EXPECT_LE(Peak(s), AudioSystem::kCeiling);
+  EXPECT_GT(Rms(s, 0, AudioClip::kFrequency * 3 / 10), 0.2f);
+  EXPECT_GT(c->length(), 0.6f) << "a tail, not a click";
 }
 
 TEST_F(AudioTest, MissingRecipeBeepsInstead) {
@@ -174,6 +208,23 @@ TEST(Mixer, MixesVoicesAtTheGlobalVolume) {
   EXPECT_EQ(audio.voiceCount(), 0u);
   audio.StartVoice(std::make_shared<std::vector<float>>(4, 0.5f), 0, 1, 1, false);
   EXPECT_EQ(audio.voiceCount(), 0u);  // no device, no voices
+}
+
+// The settings' sound switch sets the global volume: at 0 every voice, music
+// and loops included, is silent.
+TEST(Mixer, GlobalVolumeZeroSilencesEveryVoice) {
+  Engine e;
+  AudioSystem audio(AudioOutput::Buffer);
+  auto loud = std::make_shared<const std::vector<float>>(4096, 0.8f);
+  audio.StartVoice(loud, 0, 1, 1, true);
+  audio.StartVoice(loud, 0, 0.5f, 1.5f, false);
+  std::vector<float> out(2 * 1024);
+  audio.Mix(out.data(), 1024);
+  EXPECT_GT(Peak(out), 0.5f);
+  audio.setVolume(0);
+  audio.Mix(out.data(), 1024);
+  EXPECT_EQ(Peak(out), 0);
+  EXPECT_EQ(audio.voiceCount(), 2u) << "silenced, still playing";
 }
 
 // A busy second: every sound of the game at once, some twice, at full volume.

@@ -52,7 +52,8 @@ def ragdoll(style, position):
     name = style + "Ragdoll"
     overrides = {part: {"addComponents": [comp(
         "headCollisionBreak", greyMaterial=[asset("materials/grey")],
-        skinnedMeshRenderer=ref("Character/" + style + "Skin", "SkinnedMeshRenderer"))]}
+        skinnedMeshRenderer=ref("Character/" + style + "Skin", "SkinnedMeshRenderer")),
+        comp("ImpactSound", source=ref("Character", "AudioSource"))]}
         for part in PARTS}
     return {"prefab": "ragdoll_" + style, "name": name, "active": False,
             "transform": {"position": list(position), "rotation": [0, 0, 0], "scale": [1, 1, 1]},
@@ -82,7 +83,9 @@ def character(position, drag_style, controls=None):
     controls = controls or drag_controls(drag_style)
     return obj("Character", components=[
         comp("RagdollRef", ragdollNumber=1),
-        comp("readjustRagdoll", ragdollPuppet=ref("Character/" + drag_style + "Ragdoll", "RagdollPuppet"))],
+        comp("readjustRagdoll", ragdollPuppet=ref("Character/" + drag_style + "Ragdoll", "RagdollPuppet")),
+        # The body parts' hits, louder the harder they land.
+        comp("AudioSource", clip=asset("sounds/thud"), volume=0.8, playOnAwake=False)],
         children=[
         controls, ragdoll("old", position), ragdoll("new", position), skin("old"), skin("new")])
 

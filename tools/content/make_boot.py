@@ -1,7 +1,7 @@
 """Writes scenes/boot.json into a content folder (by default the repository's
 content/): the start-up scene with the persistent game manager, its HUD, and
 the loading overlay hand-over."""
-from scene_kit import obj, comp, ref, asset, rect, label, button, content_dir, write_scene
+from scene_kit import obj, comp, ref, asset, rect, label, button, sound, content_dir, write_scene
 from hud_pieces import settings_window, frame_time
 
 GM = "GameManager"
@@ -77,9 +77,13 @@ game_manager = obj(GM, components=[
     comp("OutOfWorldGuard", depthBelowFloor=10, holdSeconds=2)],
     children=[
         hud,
-        obj("winParticles", active=False, components=[comp("ParticleSystem", preset="confetti")]),
+        # The confetti's copy plays the win sting as it turns on.
+        obj("winParticles", active=False, components=[
+            comp("ParticleSystem", preset="confetti"),
+            comp("AudioSource", clip=asset("sounds/win_sting"), playOnAwake=True, volume=0.8)]),
         obj("breakRagdoll", components=[
             comp("AudioSource", clip=asset("sounds/break_crunch"), playOnAwake=False)]),
+        sound("Music", "music_loop", volume=0.3, loop=True),
     ])
 
 splash = obj("Splash", components=[

@@ -65,8 +65,17 @@ def button(name, caption, calls, size=(200, 72), anchor=(0.5, 0.5), pivot=(0.5, 
     return obj(name, layer=5, active=active, components=[
         rect(anchor, pivot, pos, size),
         comp("Image", color=list(color), cornerRadius=16),
-        comp("Button", onClick=[{"target": ref(t, c), "op": op} for (t, c, op) in calls])],
+        comp("Button", onClick=[{"target": ref(t, c), "op": op} for (t, c, op) in calls]),
+        comp("AudioSource", clip=asset("sounds/click"), playOnAwake=False, volume=0.6),
+        comp("ClickSound")],
         children=[label("Label", caption, size=size, font=font)])
+
+
+def sound(name, clip, volume=1.0, loop=False, play=True, position=(0, 0, 0)):
+    """An object that plays sounds/CLIP: a loop from when it turns on, or a
+    one-shot on cue (play=False)."""
+    return obj(name, position=position, components=[comp(
+        "AudioSource", clip=asset("sounds/" + clip), volume=volume, loop=loop, playOnAwake=play)])
 
 
 def write_json(content, relpath, data, indent):

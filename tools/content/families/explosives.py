@@ -1,6 +1,6 @@
 """Explosives: the contact bomb, the nuclear bomb, the plunger detonators, the
 molotov and the cannon-shaped bomb; their sandbox and two levels."""
-from scene_kit import obj, comp, ref, asset, rect, button
+from scene_kit import obj, comp, ref, asset, rect, button, sound
 from level_kit import common, ground, box, crate, set_edges, GROUND_WIDTH, GROUND_DEPTH
 
 
@@ -133,7 +133,8 @@ def molotov_prefab():
             "ParticleSystem", preset="fire", shapeRadius=0.9, rateOverTime=90,
             startSize=[0.4, 0.9], startSpeed=[1, 2.5])],
             children=[obj("Smoke", position=(0, 1, 0), components=[
-                comp("ParticleSystem", preset="smoke")])]),
+                comp("ParticleSystem", preset="smoke")]),
+                sound("Crackle", "fire_crackle", volume=0.5, loop=True)]),
         explosion("Burst", (0.3, 0.4, 0))])
 
 

@@ -1,7 +1,7 @@
 """Force fields: fans (rays and volume), the simple tornado, the funnel, the
 magnet, the treadmill, the constant pusher and the barrel stack; the wind
 tunnel (level007), the twister (level017) and sandbox_fields."""
-from scene_kit import obj, comp, ref, asset
+from scene_kit import obj, comp, ref, asset, sound
 from level_kit import common, ground, box, crate, set_edges, GROUND_WIDTH, GROUND_DEPTH
 from fields_shapes import shape, spinner, emitter, trigger_box
 
@@ -28,13 +28,15 @@ def fan_body(blade_material="materials/metal"):
 
 
 def ray_fan():
-    return obj("RayFan", components=[comp("fan")], children=fan_body())
+    return obj("RayFan", components=[comp("fan")],
+               children=fan_body() + [sound("Hum", "fan_hum", volume=0.3, loop=True)])
 
 
 def volume_fan(length=8, width=3, height=3):
     return obj("VolumeFan", layer=2, components=[
         trigger_box((width, height, length), center=(0, 0, length / 2)),
-        comp("fan_trigger")], children=fan_body("materials/blue"))
+        comp("fan_trigger")],
+        children=fan_body("materials/blue") + [sound("Hum", "fan_hum", volume=0.3, loop=True)])
 
 
 def swirl(height, top_width, material="materials/wind", rate=45):
@@ -48,7 +50,8 @@ def swirl(height, top_width, material="materials/wind", rate=45):
 
 
 def simple_tornado():
-    return obj("Tornado", components=[comp("TornadoScript")], children=[swirl(4, 2.2)])
+    return obj("Tornado", components=[comp("TornadoScript")], children=[
+        swirl(4, 2.2), sound("Wind", "tornado_wind", volume=0.35, loop=True)])
 
 
 def funnel(volume_radius=4, max_distance=3):
@@ -59,7 +62,8 @@ def funnel(volume_radius=4, max_distance=3):
         comp("Rigidbody", isKinematic=True, mass=100),
         comp("SC_Tornado", maxDistance=max_distance)],
         children=[obj("Column", position=(0, -volume_radius / 2, 0),
-                      children=[swirl(volume_radius * 2, 3.2, rate=70)])])
+                      children=[swirl(volume_radius * 2, 3.2, rate=70)]),
+                  sound("Wind", "tornado_wind", volume=0.4, loop=True)])
 
 
 def magnet(active=True, radius=5, position=(0, 0, 0), rotation=(0, 0, 0)):

@@ -1,7 +1,7 @@
 """Jelly and size props: the springy jelly block, the animated jelly with its side
 volumes, the rising jelly, the grow and shrink power-ups; their sandbox and two
 levels."""
-from scene_kit import obj, comp, ref, asset
+from scene_kit import obj, comp, ref, asset, sound
 from level_kit import common, ground, box, crate, set_edges, GROUND_WIDTH, GROUND_DEPTH
 
 BLOCK = (1.6, 0.8, 1.6)  # m, a jelly block's size
@@ -14,12 +14,18 @@ def mesh(name, shape, material, position=(0, 0, 0), scale=(1, 1, 1), components=
         comp("MeshRenderer", materials=[asset(material)])])
 
 
+def wobble_sound():
+    """A hit on the jelly plays its wobble, louder the harder the hit."""
+    return [comp("AudioSource", clip=asset("sounds/jelly_wobble"), playOnAwake=False, volume=0.7),
+            comp("ImpactSound", minImpulse=2, fullImpulse=80)]
+
+
 def jelly_block_prefab():
     """A green jelly block, its origin at its centre: a bump throws the ragdoll
     parts near it away (harder than the default, so a player sees it)."""
     return obj("JellyBlock", components=[
         comp("BoxCollider", size=list(BLOCK), bounciness=0.6),
-        comp("JellyForce", forceMagnitude=400, searchRadius=1.3)],
+        comp("JellyForce", forceMagnitude=400, searchRadius=1.3), *wobble_sound()],
         children=[mesh("Body", "Cube", "materials/jelly_green", scale=BLOCK)])
 
 
@@ -38,7 +44,7 @@ def anim_jelly_prefab():
         comp("AnimJellyWobble")],
         children=[
             mesh("Body", "Cube", "materials/jelly_pink", scale=BLOCK,
-                 components=[comp("BoxCollider", bounciness=0.5)]),
+                 components=[comp("BoxCollider", bounciness=0.5), *wobble_sound()]),
             side("Top", (0, h / 2 + 0.15, 0), (w, 0.3, d), "TopSide"),
             side("Left", (-w / 2 - 0.15, 0, 0), (0.3, h, d), "leftSide"),
             side("Right", (w / 2 + 0.15, 0, 0), (0.3, h, d), "rightSide")])
@@ -52,7 +58,7 @@ def rising_jelly_prefab():
         comp("BoxCollider", size=list(size)),
         comp("jellyWobble", moveOffset=[0, 1.2, 0], duration=2.5,
              movementCurve={"keys": [[0, 0, 0, 0], [0.45, 1, 0, 0], [1, 0, 0, 0]]}),
-        comp("JellyForce", forceMagnitude=300, searchRadius=1.3)],
+        comp("JellyForce", forceMagnitude=300, searchRadius=1.3), *wobble_sound()],
         children=[mesh("Body", "Cube", "materials/jelly_green", scale=size)])
 
 
@@ -73,7 +79,7 @@ def power_up_prefab(name, material, amount, with_bomb):
             obj("Glow", components=[comp("ParticleSystem", preset="power_glow")])]),
         obj("Taken", active=False, components=[
             comp("ParticleSystem", preset="sparks"),
-            comp("AudioSource", clip=asset("sounds/click"), playOnAwake=True)],
+            comp("AudioSource", clip=asset("sounds/power_up"), playOnAwake=True)],
             children=[obj("Flash", components=[
                 comp("ParticleSystem", preset="flash", startSize=[1, 1.6])])])])
 

@@ -161,7 +161,7 @@ def level_laser(style):
         box("LaserPost", (6.95, (beam_y - 0.25) / 2, 0), (0.4, beam_y - 0.25, 0.4), material="materials/grey"),
         laser("Laser", (6.5, beam_y, 0), (0, -90, 0)),
         obj("BeamSpot", position=(-3, beam_y + 0.7, 0)),
-        obj("Hint", components=[comp("BotHint", target=ref("BeamSpot"), holdSeconds=6)]),
+        obj("Hint", components=[comp("BotHint", target=ref("BeamSpot"), holdSeconds=10)]),
     ] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
 
 

@@ -3,7 +3,7 @@ pusher, the barrel stack, the press button with its events, spinners,
 resetters, switchers and a jointed stack; their sandbox and two levels."""
 import math
 
-from scene_kit import obj, comp, ref, asset
+from scene_kit import obj, comp, ref, asset, sound
 from level_kit import common, ground, box, set_edges, GROUND_WIDTH, GROUND_DEPTH
 
 
@@ -44,7 +44,8 @@ def treadmill():
         comp("rotateFidget", rotationSpeed=-540)],
         children=[box("Paddle", (0, 0, 0.6), (0.25, 0.25, 1.4), tag="breaker",
                       material="materials/yellow")])
-    return obj("Treadmill", children=[belt, *rollers, sign, kicker])
+    return obj("Treadmill", children=[belt, *rollers, sign, kicker,
+                                      sound("Whir", "machine_whir", volume=0.3, loop=True)])
 
 
 def constant_pusher():
@@ -103,7 +104,8 @@ def fidget_spinner():
         comp("Rigidbody", isKinematic=True, mass=30), comp("rotateFidget", rotationSpeed=90)],
         children=[box("Arm", (0, 0, 0), (3.2, 0.25, 0.25), tag="breaker", material="materials/yellow")])
     return obj("FidgetSpinner", children=[
-        shape("Post", "Cylinder", (0, 0.75, 0), (0.25, 0.75, 0.25), "materials/metal"), bar])
+        shape("Post", "Cylinder", (0, 0.75, 0), (0.25, 0.75, 0.25), "materials/metal"), bar,
+        sound("Whir", "machine_whir", volume=0.25, loop=True)])
 
 
 def rotor_wings():
@@ -113,7 +115,8 @@ def rotor_wings():
     return obj("RotorWings", children=[
         shape("Mast", "Cylinder", (0, 1, 0), (0.15, 1, 0.15), "materials/grey"),
         obj("Rotor", position=(0, 2.05, 0), rotation=(5, 0, 0),
-            components=[comp("rotateWings", rotationSpeed=500)], children=blades)])
+            components=[comp("rotateWings", rotationSpeed=500)], children=blades),
+        sound("Chop", "rotor_chop", volume=0.3, loop=True)])
 
 
 def saucer_points():

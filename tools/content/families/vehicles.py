@@ -2,7 +2,7 @@
 CarControl, the vehicle spawner, the loose wheel, the parking barrier with its
 button, the horn, the helicopter and scooter triggers; the bulldozer yard
 (level011), the car park (level021) and sandbox_vehicles."""
-from scene_kit import obj, comp, ref, asset
+from scene_kit import obj, comp, ref, asset, sound
 from level_kit import (common, ground, box, crate, set_edges, drag_controls, GROUND_WIDTH,
                        GROUND_DEPTH)
 from fields_shapes import shape, spinner, emitter, trigger_box
@@ -40,7 +40,7 @@ def car(color="materials/red"):
                   material="materials/yellow"),
             shape("LampR", "Sphere", position=(0.55, 0.05, 1.8), scale=(0.2, 0.2, 0.1),
                   material="materials/yellow"),
-        ] + wheels("Car"))
+        ] + wheels("Car") + [sound("Engine", "engine_idle", volume=0.3, loop=True)])
 
 
 def bulldozer():
@@ -65,7 +65,8 @@ def bulldozer():
                 scale=(1, 1, 1)),
             shape("Arms", "Cube", position=(0, -0.1, 1.6), scale=(1.6, 0.15, 0.8),
                   material="materials/dark"),
-        ] + wheels("Bulldozer", radius=0.45, y=-0.35, spread=1.05))
+        ] + wheels("Bulldozer", radius=0.45, y=-0.35, spread=1.05)
+        + [sound("Engine", "engine_idle", volume=0.4, loop=True)])
 
 
 def bulldozer_stone():
@@ -180,6 +181,7 @@ def helicopter():
         shape("SkidR", "Cube", position=(0.7, 0.1, 0), scale=(0.1, 0.1, 2.6),
               material="materials/dark"),
         spinner("Rotor", (0, 360, 0), 0.3, rotor, position=(0, 2.35, 0)),
+        sound("RotorSound", "rotor_chop", volume=0.35, loop=True, position=(0, 2.35, 0)),
         obj("LandingZone", layer=2, position=(0, 1, 0), components=[
             trigger_box((4, 2, 5)), comp("HelliTrigger")]),
     ])
