@@ -15,12 +15,15 @@
 #include "app/log_notices.h"
 #include "app/log_sinks.h"
 #include "app/log_watch.h"
+#include "app/outbox_command.h"
+#include "app/review_dialog.h"
 #include "app/scenario.h"
 #include "app/scenario_host.h"
 #include "app/scenario_runner.h"
 #include "app/session.h"
 #include "engine/input/input_system.h"
 #include "engine/runtime/engine_systems.h"
+#include "engine/sdk/review.h"
 
 namespace rf::app {
 
@@ -172,6 +175,11 @@ uint64_t HeadlessFrames(const LaunchOptions& o, int fps) {
 }  // namespace
 
 int RunApp(const LaunchOptions& o) {
+  if (o.showOutbox || o.clearOutbox) {
+    auto dir = ResolveDataDir(o.dataDir);
+    if (!dir) return Fail(2, "--data-dir: " + dir.error());
+    return o.showOutbox ? ShowOutbox(*dir) : ClearOutbox(*dir);
+  }
   std::optional<Scenario> scenario;
   std::string scenarioLabel = o.scenarioPath;  // what a failing step's message names
   if (!o.scenarioPath.empty()) {
@@ -201,6 +209,9 @@ int RunApp(const LaunchOptions& o) {
     plan.sdk = scenario->sdk;
   }
   for (auto& [key, value] : o.sdk) plan.sdk[key] = value;  // the command line wins
+  for (auto& [key, value] : plan.sdk)
+    if (std::string err = sdk::CheckReviewSetting(key, value); !err.empty())
+      return Fail(2, "SDK setting " + err);
   ScratchTrace scratch;
   if (scenario && plan.tracePath.empty() && HasStep<UntilLogStep>(*scenario)) {
     if (scratch.path().empty()) return Fail(1, "cannot make a temporary trace file");
@@ -227,7 +238,10 @@ int RunApp(const LaunchOptions& o) {
   if (!start) return Fail(o.level.empty() ? 1 : 2, start.error());
   if (!engine.LoadSceneNow(*start)) return 1;  // the engine has logged why
 
-  if (displayOptions.window && !displayOptions.hidden) ShowLogNotices(engine);
+  if (displayOptions.window && !displayOptions.hidden) {
+    ShowLogNotices(engine);
+    ShowReviewDialog(engine);
+  }
   if (o.checkLevels) return CheckTrace(engine, RunLevelCheck(engine));
   if (!HandOverStartScene(engine, plan)) return 1;  // the engine has logged why
   if (scenario) {
