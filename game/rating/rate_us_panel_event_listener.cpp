@@ -128,8 +128,7 @@ void RateUsPanelEventListener::DirectlyOpen() {
 Routine RateUsPanelEventListener::InitReview(bool force) {
   if (!_reviewManager) _reviewManager = std::make_unique<sdk::ReviewManager>();
   auto request = _reviewManager->RequestReviewFlow();
-  // A plain pointer in the wait: g++ 12 mishandles the lifetime of a
-  // captured shared_ptr there; `request` keeps the operation alive.
+  // The wait holds a plain pointer (see WaitUntil); `request` keeps it alive.
   const sdk::ReviewOperation* requested = request.get();
   co_await WaitUntil([requested] { return requested->isDone; });
   if (request->error != sdk::ReviewErrorCode::NoError) {
