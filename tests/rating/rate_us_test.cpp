@@ -109,6 +109,8 @@ struct StarCase {
   bool launchesReview;
 };
 
+void PrintTo(const StarCase& c, std::ostream* os) { *os << "star " << c.i + 1; }
+
 class StarTap : public RatePanel, public ::testing::WithParamInterface<StarCase> {};
 
 TEST_P(StarTap, FillsUpToItselfAndHandsBackOnTime) {
