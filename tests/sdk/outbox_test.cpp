@@ -20,8 +20,8 @@ namespace {
 
 struct OutboxWorld : ::testing::Test {
   rf::testing::TempDir dir;
+  std::vector<std::string> warnings;  // outlives the engine, which may log as it goes
   Engine e;
-  std::vector<std::string> warnings;
   void SetUp() override {
     e.logListeners.push_back([this](LogLevel l, const std::string& m) {
       if (l != LogLevel::Info) warnings.push_back(m);

@@ -15,8 +15,8 @@ namespace {
 
 struct ReviewWorld : ::testing::Test {
   rf::testing::TempDir dir;
+  std::vector<std::string> errors;  // outlives the engine, which may log as it goes
   Engine e;
-  std::vector<std::string> errors;
   void SetUp() override {
     ASSERT_TRUE(e.trace().Open((dir / "trace.jsonl").string()));
     e.logListeners.push_back([this](LogLevel l, const std::string& m) {
