@@ -15,6 +15,8 @@
 #include "app/log_notices.h"
 #include "app/log_sinks.h"
 #include "app/log_watch.h"
+#include "app/outbox_command.h"
+#include "app/review_dialog.h"
 #include "app/scenario.h"
 #include "app/scenario_host.h"
 #include "app/scenario_runner.h"
@@ -173,6 +175,11 @@ uint64_t HeadlessFrames(const LaunchOptions& o, int fps) {
 }  // namespace
 
 int RunApp(const LaunchOptions& o) {
+  if (o.showOutbox || o.clearOutbox) {
+    auto dir = ResolveDataDir(o.dataDir);
+    if (!dir) return Fail(2, "--data-dir: " + dir.error());
+    return o.showOutbox ? ShowOutbox(*dir) : ClearOutbox(*dir);
+  }
   std::optional<Scenario> scenario;
   std::string scenarioLabel = o.scenarioPath;  // what a failing step's message names
   if (!o.scenarioPath.empty()) {
@@ -232,7 +239,10 @@ int RunApp(const LaunchOptions& o) {
   if (!start) return Fail(o.level.empty() ? 1 : 2, start.error());
   if (!engine.LoadSceneNow(*start)) return 1;  // the engine has logged why
 
-  if (displayOptions.window && !displayOptions.hidden) ShowLogNotices(engine);
+  if (displayOptions.window && !displayOptions.hidden) {
+    ShowLogNotices(engine);
+    ShowReviewDialog(engine);
+  }
   if (o.checkLevels) return CheckTrace(engine, RunLevelCheck(engine));
   if (!HandOverStartScene(engine, plan)) return 1;  // the engine has logged why
   if (scenario) {

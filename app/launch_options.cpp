@@ -195,10 +195,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       cli.add_flag("--check-levels", o.checkLevels,
                    "Load every scene of the build list and list every problem (exit 1 if any)");
   cli.add_flag("--verbose", o.verbose, "Show every log line, not only warnings and errors");
+  auto* outboxOpt = cli.add_flag("--outbox", o.showOutbox,
+                                 "Print the last 50 entries the SDK stand-ins queued, then exit");
+  auto* clearOutboxOpt =
+      cli.add_flag("--outbox-clear", o.clearOutbox, "Empty the SDK stand-ins' outbox, then exit");
   framesOpt->excludes(secondsOpt);
   autoplayOpt->excludes(scenarioOpt);
   autoplayOpt->excludes(checkOpt);
   autoplayOpt->excludes(screenshotOpt);
+  outboxOpt->excludes(clearOutboxOpt);
 
   try {
     cli.parse(argc, argv);

@@ -28,7 +28,9 @@ struct LaunchOptions {
   std::string screenshotPath;                     // a PNG of frame --frames (default 1), then exit
   std::optional<std::pair<int, int>> windowSize;  // --window WxH
   bool fullscreen = false;
-  bool verbose = false;  // every log line on the console, not only warnings and errors
+  bool verbose = false;      // every log line on the console, not only warnings and errors
+  bool showOutbox = false;   // print the last entries of the SDK outbox, then exit
+  bool clearOutbox = false;  // empty the SDK outbox, then exit
 };
 
 // The outcome of parsing: options to run with, or an exit code (0 after

@@ -4,6 +4,7 @@
 
 #include "engine/io/scene_files.h"
 #include "engine/reflect/codecs.h"
+#include "engine/sdk/outbox_recorder.h"
 #include "engine/sdk/profile.h"
 #include "engine/sdk/stand_ins.h"
 #include "game/flow/game_manager.h"
@@ -32,6 +33,7 @@ Status OpenServices(Engine& engine, const SessionPlan& plan) {
   prefs.SetWriteHook([&engine](const std::string& key, const Preferences::Value* value) {
     engine.TraceEvent("pref", {{"key", key}, {"value", PrefValueJson(value)}});
   });
+  if (!plan.dataDir.empty()) sdk::InstallOutbox(engine, plan.dataDir);
   return {};
 }
 

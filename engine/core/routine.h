@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace rf {
@@ -41,7 +42,14 @@ struct NextFrame {};
 struct WaitForFixedUpdate {};
 struct WaitForEndOfFrame {};
 struct WaitUntil {
-  explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
+  // g++ 12 gets the lifetime of a closure in a co_await wrong: one that owns
+  // something (a captured shared_ptr, a string) releases it once too often.
+  // Capture pointers and plain values.
+  template <class F>
+  explicit WaitUntil(F p) : pred(std::move(p)) {
+    static_assert(std::is_trivially_destructible_v<F>,
+                  "a wait condition may capture only pointers and plain values");
+  }
   std::function<bool()> pred;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/core/game_api.h"
 #include "engine/platform/process.h"
 #include "engine/render/render_system.h"
+#include "engine/sdk/profile.h"
 
 namespace rf {
 
@@ -43,7 +44,7 @@ bool platform::HasVisibleWindow() {
 }
 
 Status Application::OpenURL(const std::string& url) {
-  engine().TraceEvent("platform", {{"call", "OpenURL"}, {"url", url}});
+  sdk::TraceCall("browser", "OpenURL", {{"url", url}});
   if (!platform::HasVisibleWindow()) return {};
   // The desktop's opener would take a leading dash for an option.
   if (url.empty() || url.front() == '-') return CouldNotOpen("'" + url + "'", "not an address");

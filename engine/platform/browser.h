@@ -1,7 +1,7 @@
 // The system browser. In a visible window an address goes to SDL's URL call
 // (the desktop's `xdg-open`, or the phone's browser); headless runs, tests and
 // hidden windows only record it. Either way the trace gets
-// {"k": "platform", "call": "OpenURL", "url": ...}.
+// {"k": "sdk", "sdk": "browser", "call": "OpenURL", "args": {"url": ...}}.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 #include "engine/sdk/profile.h"
 
+#include "engine/sdk/outbox_recorder.h"
+
 namespace rf::sdk {
 
 const SdkProfile& Profile() {
@@ -9,9 +11,10 @@ const SdkProfile& Profile() {
 }
 
 void TraceCall(const std::string& sdk, const std::string& call, const nlohmann::json& args) {
-  engine().TraceEvent(
-      "sdk",
-      {{"sdk", sdk}, {"call", call}, {"args", args.is_null() ? nlohmann::json::object() : args}});
+  const nlohmann::json& given = args.is_null() ? nlohmann::json::object() : args;
+  // Into the outbox before the trace: a call in the trace is a call stored.
+  if (auto* outbox = engine().GetSystem<OutboxRecorder>()) outbox->Record(sdk, call, given);
+  engine().TraceEvent("sdk", {{"sdk", sdk}, {"call", call}, {"args", given}});
 }
 
 void TraceCallback(const std::string& sdk, const std::string& cb, const nlohmann::json& args) {

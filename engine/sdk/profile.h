@@ -25,6 +25,7 @@ class SdkProfile : public EngineSystem {
 const SdkProfile& Profile();
 
 // Writes one {"k": "sdk", "sdk": NAME, "call" | "cb": WHAT, "args": {...}} trace line.
+// A call into an analytics service also goes to the outbox, when one is installed.
 void TraceCall(const std::string& sdk, const std::string& call, const nlohmann::json& args = {});
 void TraceCallback(const std::string& sdk, const std::string& cb, const nlohmann::json& args = {});
 

@@ -39,6 +39,11 @@ std::string Expected(const ProfileKey& k, const std::string& value) {
   return "";
 }
 
+// The review flow's outcomes: ok or one of its error codes.
+const std::vector<std::string> kReviewOutcomes = {
+    "ok", "StoreNotFound", "InvalidRequest", "ErrorRequestingFlow", "ErrorLaunchingFlow",
+    "InternalError"};
+
 }  // namespace
 
 // Stand-ins add their keys here; docs/sdk.md describes each one.
@@ -60,6 +65,8 @@ const std::vector<ProfileKey>& KnownProfileKeys() {
       {"backend.clock", false, ProfileValue::DateTime, {}, "real"},
       {"remote.", true, ProfileValue::Text, {}, ""},
       {"network.reachable", false, ProfileValue::Choice, {"wifi", "carrier", "none"}, "wifi"},
+      {"review.request", false, ProfileValue::Choice, kReviewOutcomes, "ok"},
+      {"review.launch", false, ProfileValue::Choice, kReviewOutcomes, "ok"},
   };
   return keys;
 }

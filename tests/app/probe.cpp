@@ -26,6 +26,7 @@ RF_COMPONENT(Probe, Behaviour) {
   t.op("Go", &Probe::Go);
   t.op("GoAsync", &Probe::GoAsync);
   t.op("Quit", &Probe::Quit);
+  t.op("Stream", &Probe::Stream);
 }
 
 }  // namespace rf::testing

@@ -16,13 +16,22 @@ class Probe : public Behaviour {
   std::string label;
   Vector3 offset;
   Ref<GameObject> buddy;
-  bool announce = false;  // log "probe LABEL started" from Start
+  bool announce = false;   // log "probe LABEL started" from Start
+  int streamPerFrame = 0;  // backend events sent every frame, numbered from 0
+  int streamed = 0;
   static float gravityScale;
 
   void Start() override {
     if (announce) Debug::Log("probe " + label + " started");
   }
 
+  void Update() override {
+    for (int i = 0; i < streamPerFrame; ++i, ++streamed)
+      sdk::TraceCall("backend", "LogEvent",
+                     {{"name", "probe_event"}, {"params", {{"n", streamed}}}});
+  }
+
+  void Stream(int perFrame) { streamPerFrame = perFrame; }
   void Bump() { ++count; }
   void Add(int n) { count += n; }
   void Say(std::string text) { Debug::Log(text); }

@@ -139,7 +139,7 @@ TEST(RagflingCommandLine, AHeadlessScreenshotSaysWhatFailedAndWhere) {
       RF_RAGFLING, {"--headless", "--screenshot", dir / "shot.png", "--data-dir", dir / "data"},
       "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_EQ(r.exitCode, 2) << r.output;
-  EXPECT_EQ(r.output.rfind("ragfling: --screenshot " + dir / "shot.png" + ": no display", 0), 0u)
+  EXPECT_EQ(r.output.rfind("ragfling: --screenshot " + (dir / "shot.png").string() + ": no display", 0), 0u)
       << r.output;
   EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
 }

@@ -1,4 +1,4 @@
-// Temporary folders and trace reading for the app tests.
+// Temporary folders (one kind for every test) and trace reading for the app tests.
 #pragma once
 
 #include <unistd.h>
@@ -9,20 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace rf::testing {
+#include "tests/core/temp_dir.h"
 
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    static int counter = 0;
-    path = std::filesystem::temp_directory_path() /
-           ("rf_app_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
+namespace rf::testing {
 
 inline std::vector<nlohmann::json> ReadTrace(const std::string& file) {
   std::vector<nlohmann::json> out;

@@ -1,4 +1,5 @@
-// A fresh folder under the system's temporary folder, removed afterwards.
+// A fresh folder under the system's temporary folder, removed afterwards (with
+// its permissions restored first, for tests that take them away).
 #pragma once
 
 #include <unistd.h>
@@ -15,7 +16,7 @@ struct TempDir {
   TempDir() {
     static int counter = 0;
     path = std::filesystem::temp_directory_path() /
-           ("rf_prefs_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+           ("rf_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
   }

@@ -49,11 +49,12 @@ TEST(Browser, HeadlessOnlyRecordsTheAddress) {
   EXPECT_TRUE(Application::OpenURL("https://example.com/privacy"));
   EXPECT_TRUE(Application::OpenURL("-not-an-address")) << "nothing is started headless";
   w.engine.trace().Close();
-  auto lines = hud_testing::TraceLines(dir / "trace.jsonl", "platform");
+  auto lines = hud_testing::TraceLines(dir / "trace.jsonl", "sdk");
   ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["sdk"], "browser");
   EXPECT_EQ(lines[0]["call"], "OpenURL");
-  EXPECT_EQ(lines[0]["url"], "https://example.com/privacy");
-  EXPECT_EQ(lines[1]["url"], "-not-an-address");
+  EXPECT_EQ(lines[0]["args"]["url"], "https://example.com/privacy");
+  EXPECT_EQ(lines[1]["args"]["url"], "-not-an-address");
   EXPECT_TRUE(w.logs.empty());
 }
 

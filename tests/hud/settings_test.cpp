@@ -180,7 +180,7 @@ struct PrivacyLink : ::testing::Test {
   }
   std::vector<nlohmann::json> Opened() {
     w.engine.trace().Close();
-    return hud_testing::TraceLines(traceFile, "platform");
+    return hud_testing::TraceLines(traceFile, "sdk");
   }
 };
 
@@ -190,8 +190,9 @@ TEST_F(PrivacyLink, OpensTheConfiguredAddressAndTracesIt) {
   s.PrivacyPolicy();
   auto lines = Opened();
   ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["sdk"], "browser");
   EXPECT_EQ(lines[0]["call"], "OpenURL");
-  EXPECT_EQ(lines[0]["url"], "https://example.org/legal?x=1&y=two words");
+  EXPECT_EQ(lines[0]["args"]["url"], "https://example.org/legal?x=1&y=two words");
 }
 
 TEST_F(PrivacyLink, ABrokenSettingIsLoggedWithItsFileAndOpensNothing) {

@@ -22,6 +22,51 @@ def fullscreen(name, children, color=DIM, active=False, blocks=True, extra=()):
         children=children)
 
 
+RATE = HUD + "/rateUsPanelParent"
+PANEL = RATE + "/rateUsPanel"
+GOLD = (1, 0.8, 0.2, 1)
+
+
+def star_button(n):
+    """Star n (1 to 5): a dark square with its number; the gold "fill" child
+    starts hidden and is shown by the star fill up to the star tapped."""
+    size = (96, 96)
+    return obj("star%d" % n, layer=5, components=[
+        rect(size=size, pos=((n - 3) * 116, 20)),
+        comp("Image", color=[0.28, 0.3, 0.38, 1], cornerRadius=20),
+        comp("Button", onClick=[{"target": ref(RATE, "RateUsPanelEventListener"),
+                                 "op": "EnableStars", "arg": n - 1}])],
+        children=[
+            obj("fill", layer=5, active=False, components=[
+                rect(size=(80, 80)),
+                comp("Image", color=list(GOLD), cornerRadius=16, raycastTarget=False)]),
+            label("Label", str(n), size=size, font=40, bold=True)])
+
+
+def rate_us_panel():
+    """The rate-us panel: five stars (the first button of the panel, which
+    the autoplay bot presses), a hint pointing at them, the direct rate button
+    and the no-thanks button, which the panel shows after 3 s."""
+    listener = comp("RateUsPanelEventListener",
+                    stars=[ref(PANEL + "/Stars/star%d/fill" % n) for n in range(1, 6)],
+                    hand=ref(PANEL + "/hand"), noThanksbtn=ref(PANEL + "/noThanksbtn"))
+    return fullscreen("rateUsPanelParent", [panel("rateUsPanel", [
+        label("Title", "Enjoying ragfling?", size=(600, 80), font=46, pos=(0, 160), bold=True),
+        label("Subtitle", "Tap a star to rate it", size=(600, 50), font=28, pos=(0, 100)),
+        obj("Stars", layer=5, components=[rect(size=(600, 100))],
+            children=[star_button(n) for n in range(1, 6)]),
+        obj("hand", layer=5, components=[
+            rect(size=(150, 56), pos=(232, -62)),
+            comp("Image", color=[1, 1, 1, 0.9], cornerRadius=28, raycastTarget=False)],
+            children=[label("Label", "^ tap", size=(150, 56), font=30, bold=True,
+                            color=(0.15, 0.15, 0.2, 1))]),
+        button("rateBtn", "Rate now", [(RATE, "RateUsPanelEventListener", "RateUsDirectPop")],
+               size=(240, 76), pos=(-140, -150), color=(0.95, 0.65, 0.1, 1)),
+        button("noThanksbtn", "No thanks", [(RATE, "RateUsPanelEventListener", "NoRating")],
+               size=(240, 76), pos=(140, -150), color=(0.5, 0.5, 0.55, 1), active=False)],
+        size=(720, 460))], extra=[listener])
+
+
 hud = obj("HUD", layer=5, components=[
     rect(stretch=True), comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5)],
     children=[
@@ -43,12 +88,7 @@ hud = obj("HUD", layer=5, components=[
             label("Title", "No connection", font=44, pos=(0, 60)),
             button("closeBtn", "OK", [(HUD + "/InterNetCheck", "HudPanel", "Hide")],
                    pos=(0, -90))], active=True)], extra=[comp("HudPanel")]),
-        fullscreen("rateUsPanelParent", [panel("rateUsPanel", [
-            label("Title", "Enjoying ragfling?", size=(560, 90), font=46, pos=(0, 110),
-                  bold=True),
-            button("continueBtn", "Continue", [(GM, "GameManager", "GoToNextLevel"),
-                                               (HUD + "/rateUsPanelParent", "HudPanel", "Hide")],
-                   size=(260, 80), pos=(0, -110))])], extra=[comp("HudPanel")]),
+        rate_us_panel(),
         fullscreen("loadErrorPanel", [panel("Notice", [
             label("Message", "", size=(720, 200), font=30, pos=(0, 60)),
             button("retryBtn", "Retry", [(GM, "GameManager", "reloadLevel")], pos=(-130, -120)),
@@ -63,8 +103,8 @@ game_manager = obj(GM, components=[
          loadingPanel=ref(HUD + "/loadingPanel"), completePanel=ref(HUD + "/completePanel"),
          breakRagdoll=ref(GM + "/breakRagdoll", "AudioSource"),
          settingsWindow=ref(HUD + "/settingsWindow"),
-         rateUsPanel=ref(HUD + "/rateUsPanelParent/rateUsPanel"),
-         rateUsPanelParent=ref(HUD + "/rateUsPanelParent"),
+         rateUsPanelEvent=ref(RATE, "RateUsPanelEventListener"),
+         rateUsPanel=ref(PANEL), rateUsPanelParent=ref(RATE),
          InterNetCheck=ref(HUD + "/InterNetCheck"), settingBtn=ref(HUD + "/settingBtn"),
          retryBtn=ref(HUD + "/retryBtn"), LevelScreen=ref(HUD + "/LevelScreen"),
          winParticles=ref(GM + "/winParticles"), LevelText=ref(HUD + "/LevelText", "Text"),
