@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include "engine/input/input_system.h"
+#include "engine/kits/puppet/body_mesh.h"
 #include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_system.h"
 
@@ -59,7 +61,10 @@ Result<std::unique_ptr<Display>> OpenDisplay(Engine& engine, const DisplayOption
   auto display = std::make_unique<RenderDisplay>(std::move(*window));
   auto backend = CreateRenderBackend(display->window());
   if (!backend) return Error{backend.error()};
-  engine.AddSystem<RenderSystem>(display->window(), std::move(*backend));
+  auto& render = engine.AddSystem<RenderSystem>(display->window(), std::move(*backend));
+  render.setBodySource([&engine](const SkinnedMeshRenderer& skin) {
+    return LoadBodyMesh(engine.contentDir, skin.body, {skin.sleeves, skin.trouserLegs});
+  });
   // Input and the HUD read the window's events and draw into it, so they come with it.
   engine.AddSystem<InputSystem>(&display->window());
   engine.AddSystem<UiSystem>(display->window());
