@@ -86,8 +86,8 @@ void BuildLevel(Engine& e, Level& level) {
   skin.body = "new";
   skin.sleeves = 0.3f;
   skin.trouserLegs = 0.45f;
-  const size_t colours[] = {2, 1, 3, 4, 5, 4};
-  for (size_t c : colours) skin.sharedMaterials.push_back(level.materials[c].get());
+  const size_t slotColours[] = {2, 1, 3, 4, 5, 4};
+  for (size_t c : slotColours) skin.sharedMaterials.push_back(level.materials[c].get());
   std::vector<Transform*> made;
   for (size_t i = 0; i < built->parents.size(); ++i) {
     int p = built->parents[i];
