@@ -4,6 +4,7 @@
 
 #include "engine/input/input_system.h"
 #include "engine/kits/puppet/body_mesh.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
@@ -64,6 +65,17 @@ Result<std::unique_ptr<Display>> OpenDisplay(Engine& engine, const DisplayOption
   auto& render = engine.AddSystem<RenderSystem>(display->window(), std::move(*backend));
   render.setBodySource([&engine](const SkinnedMeshRenderer& skin) {
     return LoadBodyMesh(engine.contentDir, skin.body, {skin.sleeves, skin.trouserLegs});
+  });
+  // A ragdoll's part hangs on its parent while its joint holds it in place; a severed
+  // part's joint is off. A joint let loose (free to slide) leaves it to the distance.
+  render.setBoneLinkTest([](const Transform& bone) {
+    const auto* joint = bone.GetComponent<ConfigurableJoint>();
+    if (!joint) return BoneLink::ByDistance;
+    if (!joint->enabled()) return BoneLink::Torn;
+    bool held = joint->xMotion() == ConfigurableJointMotion::Locked &&
+                joint->yMotion() == ConfigurableJointMotion::Locked &&
+                joint->zMotion() == ConfigurableJointMotion::Locked;
+    return held ? BoneLink::Joined : BoneLink::ByDistance;
   });
   // Input and the HUD read the window's events and draw into it, so they come with it.
   engine.AddSystem<InputSystem>(&display->window());

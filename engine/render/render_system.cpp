@@ -156,13 +156,14 @@ bool BoneShows(const Ref<Transform>& bone) {
 
 // The body bent over the bones, one draw per material slot. A bone that is gone
 // takes its share of the skin with it.
-void AddBody(const SkinnedMeshRenderer& s, const SkinMesh& body, std::vector<MeshDraw>& out) {
+void AddBody(const RenderSystem& system, const SkinnedMeshRenderer& s, const SkinMesh& body,
+             std::vector<MeshDraw>& out) {
   if (!BoneShows(s.bones[0])) return;  // the rig is not in play
   std::vector<BonePose> poses(body.parents.size());
   std::vector<bool> gone(poses.size(), false);
   for (size_t i = 0; i < poses.size(); ++i) {
     if (BoneShows(s.bones[i])) {
-      poses[i] = {s.bones[i]->position(), s.bones[i]->rotation()};
+      poses[i] = {s.bones[i]->position(), s.bones[i]->rotation(), system.LinkOf(*s.bones[i])};
       continue;
     }
     gone[i] = true;
@@ -186,7 +187,7 @@ std::vector<MeshDraw> GatherMeshes(const RenderSystem& system) {
     if (!r->enabled()) continue;
     if (auto* skin = dynamic_cast<SkinnedMeshRenderer*>(r)) {
       if (const SkinMesh* body = skin->body.empty() ? nullptr : system.BodyFor(*skin))
-        AddBody(*skin, *body, out);
+        AddBody(system, *skin, *body, out);
       else
         AddSkin(*skin, out);
       continue;

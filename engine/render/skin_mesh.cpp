@@ -83,9 +83,11 @@ std::vector<int> SkinPieces(const SkinMesh& skin, const std::vector<BonePose>& p
     int p = skin.parents[i];
     pieces[i] = i < gone.size() && gone[i] ? -1 : static_cast<int>(i);
     if (p < 0 || pieces[i] < 0 || pieces[p] < 0) continue;
+    if (poses[i].link == BoneLink::Torn) continue;
     Vector3 held = poses[p].position +
                    poses[p].rotation * ((skin.bindPositions[i] - skin.bindPositions[p]) * scale);
-    if (Vector3::Distance(held, poses[i].position) <= kSkinTearDistance * scale)
+    if (poses[i].link == BoneLink::Joined ||
+        Vector3::Distance(held, poses[i].position) <= kSkinTearDistance * scale)
       pieces[i] = pieces[p];  // parents come before their children
   }
   return pieces;

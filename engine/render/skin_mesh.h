@@ -39,14 +39,19 @@ struct SkinMesh {
   std::vector<int> parents;            // each bone's parent bone, -1 for the root
 };
 
+// Whether a bone still hangs on its parent: as its joint says, or, for bones with
+// no joint, by how far it sits from where its parent holds it.
+enum class BoneLink : uint8_t { ByDistance, Joined, Torn };
+
 // A bone's pose in the world now.
 struct BonePose {
   Vector3 position;
   Quaternion rotation;
+  BoneLink link = BoneLink::ByDistance;
 };
 
-// How far (metres, at scale 1) a bone may sit from where its parent holds it
-// before the skin between them counts as torn.
+// How far (metres, at scale 1) a bone with no joint may sit from where its parent
+// holds it before the skin between them counts as torn.
 constexpr float kSkinTearDistance = 0.06f;
 
 // Which bones hang together: bones joined through untorn links share a piece number;

@@ -174,6 +174,19 @@ TEST_P(BodyMesh, ASmallStretchAtAJointIsNotATear) {
   EXPECT_EQ(pieces[kLeftForearm], pieces[kLeftUpperArm]);
 }
 
+// A joint that holds keeps the skin whole however far it stretches in a hard pull;
+// a severed one tears it at once.
+TEST_P(BodyMesh, AJointSaysWhetherItsBoneHangsOn) {
+  SkinMesh m = Body();
+  auto poses = BindPoses(m);
+  poses[kLeftForearm].position += Vector3{0, -0.3f, 0};
+  poses[kLeftForearm].link = BoneLink::Joined;
+  poses[kLeftHand].link = BoneLink::Torn;
+  std::vector<int> pieces = SkinPieces(m, poses, 1);
+  EXPECT_EQ(pieces[kLeftForearm], pieces[kLeftUpperArm]);
+  EXPECT_NE(pieces[kLeftHand], pieces[kLeftForearm]);
+}
+
 TEST_P(BodyMesh, TheSkinOfABoneThatIsGoneIsLeftOut) {
   SkinMesh m = Body();
   std::vector<bool> gone(m.parents.size(), false);
