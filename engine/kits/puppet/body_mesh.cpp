@@ -26,8 +26,8 @@ struct Limb {
   std::vector<float> joints;
   float blend = 0.05f;
   std::vector<Key> keys;  // by s
-  float step = 0.035f;    // ring spacing at most; 0: rings only at the keys
-  int segments = 12;
+  float step = 0.05f;     // ring spacing at most; 0: rings only at the keys
+  int segments = 10;
 };
 
 struct Ring {
@@ -66,7 +66,8 @@ void WeightsAt(const Limb& l, float s, Ring& r) {
 std::vector<float> RingStations(const Limb& l, float s0, float s1) {
   std::vector<float> at{s0, s1};
   for (const Key& k : l.keys) at.push_back(k.s);
-  for (float j : l.joints) at.insert(at.end(), {j - l.blend, j, j + l.blend});
+  for (float j : l.joints)
+    at.insert(at.end(), {j - l.blend, j - l.blend * 0.5f, j, j + l.blend * 0.5f, j + l.blend});
   if (l.step > 0)
     for (float s = s0; s < s1; s += l.step) at.push_back(s);
   std::sort(at.begin(), at.end());
@@ -233,7 +234,7 @@ void Torso(BodyBuilder& b, const Parts& p) {
   float y0 = thigh.y - 0.05f;
   float top = chest.y + ch.y - y0;
   Limb l{{0, y0, 0}, kUp, kRight, kForward, {0, 7, 8}, {spine.y - y0, chest.y - y0}, 0.05f, {}};
-  l.segments = 18;
+  l.segments = 14;
   l.keys = {{0, hips.x * 0.3f, hips.z * 0.35f},
             {0.04f, hips.x * 0.52f, hips.z * 0.56f},
             {hip.y - y0, hips.x * 0.56f, hips.z * 0.6f},
