@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include "engine/input/input_system.h"
+#include "engine/kits/puppet/body_mesh.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_system.h"
 
@@ -59,7 +62,21 @@ Result<std::unique_ptr<Display>> OpenDisplay(Engine& engine, const DisplayOption
   auto display = std::make_unique<RenderDisplay>(std::move(*window));
   auto backend = CreateRenderBackend(display->window());
   if (!backend) return Error{backend.error()};
-  engine.AddSystem<RenderSystem>(display->window(), std::move(*backend));
+  auto& render = engine.AddSystem<RenderSystem>(display->window(), std::move(*backend));
+  render.setBodySource([&engine](const SkinnedMeshRenderer& skin) {
+    return LoadBodyMesh(engine.contentDir, skin.body, {skin.sleeves, skin.trouserLegs});
+  });
+  // A ragdoll's part hangs on its parent while its joint holds it in place; a severed
+  // part's joint is off. A joint let loose (free to slide) leaves it to the distance.
+  render.setBoneLinkTest([](const Transform& bone) {
+    const auto* joint = bone.GetComponent<ConfigurableJoint>();
+    if (!joint) return BoneLink::ByDistance;
+    if (!joint->enabled()) return BoneLink::Torn;
+    bool held = joint->xMotion() == ConfigurableJointMotion::Locked &&
+                joint->yMotion() == ConfigurableJointMotion::Locked &&
+                joint->zMotion() == ConfigurableJointMotion::Locked;
+    return held ? BoneLink::Joined : BoneLink::ByDistance;
+  });
   // Input and the HUD read the window's events and draw into it, so they come with it.
   engine.AddSystem<InputSystem>(&display->window());
   engine.AddSystem<UiSystem>(display->window());

@@ -1,4 +1,4 @@
-// One frame of a level-sized scene at 1280 x 720: a moving ragdoll's skin, 300 mesh
+// One frame of a level-sized scene at 1280 x 720: a moving character's body, 300 mesh
 // renderers, two particle effects and the HUD; a second run moves every prop as well
 // (nothing stands still for the shadow map). Run under Xvfb:
 //   xvfb-run -a -s '-screen 0 1280x720x24' ./frame_bench
@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/core/game_api.h"
 #include "engine/input/input_system.h"
+#include "engine/kits/puppet/body_mesh.h"
 #include "engine/render/camera.h"
 #include "engine/render/lighting.h"
 #include "engine/render/particle_system.h"
@@ -27,6 +29,7 @@ namespace {
 struct Level {
   std::vector<std::unique_ptr<Material>> materials;
   Transform* ragdoll = nullptr;
+  Transform* elbow = nullptr;
   std::vector<Transform*> props;
 };
 
@@ -34,8 +37,9 @@ struct Level {
 // `propsMove` (a level blown apart), so that no shadow caster stands still.
 void Animate(Level& level, int frame, bool propsMove) {
   float t = frame / 60.0f;  // seconds
-  level.ragdoll->setPosition({2 * std::sin(t * 2), 0.3f * std::sin(t * 5), 0});
+  level.ragdoll->setPosition({2 * std::sin(t * 2), 0.3f * std::sin(t * 5), -4});
   level.ragdoll->setEulerAngles({0, 0, 20 * std::sin(t * 3)});
+  level.elbow->setLocalEulerAngles({-60 + 50 * std::sin(t * 4), 0, 0});
   if (!propsMove) return;
   for (size_t i = 0; i < level.props.size(); ++i)
     level.props[i]->setEulerAngles({0, i * 17.0f + frame, 0});
@@ -69,30 +73,32 @@ void BuildLevel(Engine& e, Level& level) {
     if (i % 10 == 0) r->material()->setColor({1, 1, 1, 1});  // some own copies, as props have
     level.props.push_back(&go.transform());
   }
-  // The ragdoll: eleven bones drawn by its skin.
+  // The ragdoll: the new rig's body over its 18 bones, one elbow bending.
   GameObject& body = e.CreateObject("Ragdoll");
+  body.transform().setPosition({0, 0, -4});
   level.ragdoll = &body.transform();
+  auto built = LoadBodyMesh(RF_CONTENT_DIR, "new", {0.3f, 0.45f});
+  if (!built) {
+    Debug::LogError("frame_bench: " + built.error());
+    return;
+  }
   auto& skin = body.AddComponent<SkinnedMeshRenderer>();
-  skin.boneRadius = 0.12f;
-  skin.sharedMaterials = {level.materials[2].get()};
-  struct Bone {
-    const char* name;
-    int parent;
-    Vector3 at;
-  };
-  const Bone bones[] = {{"Hips", -1, {0, 1, -4}},          {"Spine", 0, {0, 0.55f, 0}},
-                        {"Head", 1, {0, 0.35f, 0}},        {"ArmL", 1, {-0.25f, 0, 0}},
-                        {"HandL", 3, {-0.35f, -0.45f, 0}}, {"ArmR", 1, {0.25f, 0, 0}},
-                        {"HandR", 5, {0.35f, -0.45f, 0}},  {"LegL", 0, {-0.15f, 0, 0}},
-                        {"FootL", 7, {-0.05f, -0.85f, 0}}, {"LegR", 0, {0.15f, 0, 0}},
-                        {"FootR", 9, {0.05f, -0.85f, 0}}};
+  skin.body = "new";
+  skin.sleeves = 0.3f;
+  skin.trouserLegs = 0.45f;
+  const size_t slotColours[] = {2, 1, 3, 4, 5, 4};
+  for (size_t c : slotColours) skin.sharedMaterials.push_back(level.materials[c].get());
   std::vector<Transform*> made;
-  for (auto& b : bones) {
-    GameObject& go = e.CreateObject(b.name, b.parent < 0 ? &body.transform() : made[b.parent]);
-    go.transform().setLocalPosition(b.at);
+  for (size_t i = 0; i < built->parents.size(); ++i) {
+    int p = built->parents[i];
+    GameObject& go =
+        e.CreateObject("bone" + std::to_string(i), p < 0 ? &body.transform() : made[p]);
+    go.transform().setLocalPosition(built->bindPositions[i] -
+                                    (p < 0 ? Vector3::zero() : built->bindPositions[p]));
     made.push_back(&go.transform());
     skin.bones.push_back(&go.transform());
   }
+  level.elbow = made[10];
   for (const char* preset : {"fire", "smoke"}) {
     GameObject& fx = e.CreateObject(preset);
     fx.SetActive(false);
@@ -146,7 +152,10 @@ void LevelFrames(benchmark::State& state, bool propsMove) {
       state.SkipWithError(backend.error().c_str());
       return;
     }
-    e.AddSystem<RenderSystem>(**window, std::move(*backend));
+    e.AddSystem<RenderSystem>(**window, std::move(*backend))
+        .setBodySource([](const SkinnedMeshRenderer& s) {
+          return LoadBodyMesh(RF_CONTENT_DIR, s.body, {s.sleeves, s.trouserLegs});
+        });
     e.AddSystem<UiSystem>(**window);
     Level level;
     BuildLevel(e, level);

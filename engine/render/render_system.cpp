@@ -1,8 +1,11 @@
 #include "engine/render/render_system.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/game_api.h"
 #include "engine/render/camera.h"
 #include "engine/render/detail_level.h"
 #include "engine/render/gl_backend.h"
@@ -147,12 +150,46 @@ void AddSkin(const SkinnedMeshRenderer& s, std::vector<MeshDraw>& out) {
   }
 }
 
-std::vector<MeshDraw> GatherMeshes() {
+bool BoneShows(const Ref<Transform>& bone) {
+  return bone && bone->gameObject().activeInHierarchy();
+}
+
+// The body bent over the bones, one draw per material slot. A bone that is gone
+// takes its share of the skin with it.
+void AddBody(const RenderSystem& system, const SkinnedMeshRenderer& s, const SkinMesh& body,
+             std::vector<MeshDraw>& out) {
+  if (!BoneShows(s.bones[0])) return;  // the rig is not in play
+  std::vector<BonePose> poses(body.parents.size());
+  std::vector<bool> gone(poses.size(), false);
+  for (size_t i = 0; i < poses.size(); ++i) {
+    if (BoneShows(s.bones[i])) {
+      poses[i] = {s.bones[i]->position(), s.bones[i]->rotation(), system.LinkOf(*s.bones[i])};
+      continue;
+    }
+    gone[i] = true;
+    poses[i] = {Vector3::one() * 1e6f, Quaternion::identity()};  // far off: torn from all
+  }
+  float scale = s.bones[0]->lossyScale().x;
+  Vector3 origin = poses[0].position;
+  std::vector<std::shared_ptr<const Mesh>> meshes = PoseSkin(body, poses, scale, origin, gone);
+  const size_t nm = s.sharedMaterials.size();
+  for (size_t i = 0; i < meshes.size(); ++i) {
+    if (meshes[i]->triangles.empty()) continue;
+    const Material* m = nm ? s.sharedMaterials[i % nm].get() : nullptr;
+    out.push_back(DrawFor(s, m, std::move(meshes[i]),
+                          Matrix4x4::TRS(origin, Quaternion::identity(), Vector3::one())));
+  }
+}
+
+std::vector<MeshDraw> GatherMeshes(const RenderSystem& system) {
   std::vector<MeshDraw> out;
   for (Renderer* r : engine().FindObjectsOfType<Renderer>()) {
     if (!r->enabled()) continue;
     if (auto* skin = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-      AddSkin(*skin, out);
+      if (const SkinMesh* body = skin->body.empty() ? nullptr : system.BodyFor(*skin))
+        AddBody(system, *skin, *body, out);
+      else
+        AddSkin(*skin, out);
       continue;
     }
     if (!dynamic_cast<MeshRenderer*>(r)) continue;
@@ -257,13 +294,33 @@ void AddParticles(const ParticleSystem& ps, const CameraView& view, Vector3 camR
 
 }  // namespace
 
+const SkinMesh* RenderSystem::BodyFor(const SkinnedMeshRenderer& skin) const {
+  std::string key = fmt::format("{} sleeves {} legs {}", skin.body, skin.sleeves, skin.trouserLegs);
+  auto it = bodies_.find(key);
+  if (it == bodies_.end()) {
+    Result<SkinMesh> made = bodySource_ ? bodySource_(skin) : Error{"nothing builds bodies here"};
+    std::unique_ptr<SkinMesh> body;
+    if (made && made->parents.size() > skin.bones.size())
+      made = Error{fmt::format("the body has {} bones and the skin names {}", made->parents.size(),
+                               skin.bones.size())};
+    if (made)
+      body = std::make_unique<SkinMesh>(std::move(*made));
+    else
+      Debug::LogError(PathOf(skin.gameObject()) + ": SkinnedMeshRenderer body '" + skin.body +
+                      "': " + made.error() + "; drawing capsules");
+    it = bodies_.emplace(key, std::move(body)).first;
+  }
+  if (it->second && it->second->parents.size() > skin.bones.size()) return nullptr;
+  return it->second.get();
+}
+
 FrameScene RenderSystem::BuildFrame() const {
   FrameScene f;
   f.width = window_.width();
   f.height = window_.height();
   f.light = FindLight();
   f.environment = FindEnvironment();
-  std::vector<MeshDraw> meshes = GatherMeshes();
+  std::vector<MeshDraw> meshes = GatherMeshes(*this);
   auto lines = engine().FindObjectsOfType<LineRenderer>();
   auto effects = engine().FindObjectsOfType<ParticleSystem>();
   auto cameras = Camera::allCameras();

@@ -5,15 +5,25 @@
 //   engine.AddSystem<rf::RenderSystem>(*window, std::move(*backend));
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/render/render_backend.h"
+#include "engine/render/skin_mesh.h"
 #include "engine/render/window.h"
 
 namespace rf {
 
 class Material;
+class SkinnedMeshRenderer;
+
+// Builds the body a skin names (its rig and clothes); the render system keeps each one.
+using BodySource = std::function<Result<SkinMesh>(const SkinnedMeshRenderer& skin)>;
+// Whether a skin's bone still hangs on its parent (its joint, where it has one).
+using BoneLinkTest = std::function<BoneLink(const Transform& bone)>;
 
 Result<std::unique_ptr<RenderBackend>> CreateRenderBackend(Window& window);
 
@@ -27,10 +37,22 @@ class RenderSystem : public EngineSystem {
   RenderBackend& backend() const { return *backend_; }
   // What the backend would draw this frame (also used by tests).
   FrameScene BuildFrame() const;
+  // Where skins that name a body get it; without one they draw capsules.
+  void setBodySource(BodySource source) { bodySource_ = std::move(source); }
+  // Without one, a bone counts as torn off once it strays from its parent.
+  void setBoneLinkTest(BoneLinkTest test) { boneLink_ = std::move(test); }
+  BoneLink LinkOf(const Transform& bone) const {
+    return boneLink_ ? boneLink_(bone) : BoneLink::ByDistance;
+  }
+  // The body for a skin, built on first use; null (and an error logged once) when it fails.
+  const SkinMesh* BodyFor(const SkinnedMeshRenderer& skin) const;
 
  private:
   Window& window_;
   std::unique_ptr<RenderBackend> backend_;
+  BodySource bodySource_;
+  BoneLinkTest boneLink_;
+  mutable std::map<std::string, std::unique_ptr<SkinMesh>> bodies_;  // null: failed
 };
 
 // How a material looks to the backend: shader kind, blend, colour, textures.

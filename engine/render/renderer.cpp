@@ -18,6 +18,9 @@ RF_COMPONENT(Renderer, Behaviour) {
 RF_COMPONENT(MeshRenderer, Renderer) {}
 RF_COMPONENT(SkinnedMeshRenderer, Renderer) {
   t.field("bones", &SkinnedMeshRenderer::bones);
+  t.field("body", &SkinnedMeshRenderer::body);
+  t.field("sleeves", &SkinnedMeshRenderer::sleeves);
+  t.field("trouserLegs", &SkinnedMeshRenderer::trouserLegs);
   t.field("maxBoneLength", &SkinnedMeshRenderer::maxBoneLength);
   t.field("boneRadius", &SkinnedMeshRenderer::boneRadius);
 }

@@ -1,6 +1,7 @@
 // Things that draw meshes: MeshFilter picks the mesh, MeshRenderer draws it,
-// SkinnedMeshRenderer stands in for a ragdoll's skin by drawing a capsule
-// along each bone. `materials` in a scene file are the shared materials.
+// SkinnedMeshRenderer draws a ragdoll's skin: the body named by `body` bent over
+// its bones, or a capsule along each bone when it names none. `materials` in a
+// scene file are the shared materials.
 #pragma once
 
 #include <memory>
@@ -71,6 +72,10 @@ class MeshRenderer : public Renderer {};
 class SkinnedMeshRenderer : public Renderer {
  public:
   std::vector<Ref<Transform>> bones;
+  // The rig whose body to draw (content/rigs/NAME.json), with how far down the limbs
+  // its clothes reach (0 to 1); empty: capsules.
+  std::string body;
+  float sleeves = 1, trouserLegs = 1;
   float boneRadius = 0.08f;  // metres
   // A bone farther than this from its child (a limb torn off) shows as a ball; 0: no limit.
   float maxBoneLength = 0;  // metres

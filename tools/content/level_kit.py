@@ -60,11 +60,18 @@ def ragdoll(style, position):
             "overrides": overrides}
 
 
+# The two rigs dress apart: the old one in a long-sleeved shirt and long trousers,
+# the new one in a tee and shorts.
+CLOTHES = {"old": {"sleeves": 1.0, "trouserLegs": 1.0}, "new": {"sleeves": 0.3, "trouserLegs": 0.45}}
+BODY_SLOTS = ["skin", "shirt", "trousers", "shoes", "hair"]
+
+
 def skin(style):
     bones = [ref("Character/" + style + "Ragdoll/" + p) for p in PARTS + FEET]
+    materials = [asset("materials/" + style + "_" + slot) for slot in BODY_SLOTS]
     return obj(style + "Skin", components=[comp(
-        "SkinnedMeshRenderer", bones=bones, boneRadius=0.09, maxBoneLength=0.8,
-        materials=[asset("materials/skin")])])
+        "SkinnedMeshRenderer", bones=bones, body=style, **CLOTHES[style], boneRadius=0.09,
+        maxBoneLength=0.8, materials=materials + [asset("materials/eye")])])
 
 
 def drag_controls(drag_style):
