@@ -16,6 +16,11 @@ endif()
 if(RF_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang 14's function-type check cannot emit some coroutines ("Cannot
+    # represent a difference across sections"); the rest of the checks stay.
+    add_compile_options(-fno-sanitize=function)
+  endif()
 endif()
 if(RF_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

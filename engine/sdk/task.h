@@ -59,9 +59,11 @@ class Task {
   Task<Unit> ContinueWithOnMainThread(std::function<void(const Task<T>&)> fn) const {
     auto next = std::make_shared<TaskCore>();
     next->dispatch = core_->dispatch;
-    Task<T> self = *this;
-    core_->Then([self, fn = std::move(fn), next] {
-      fn(self);
+    // The core runs this itself, so a weak hold is enough, and a task never
+    // delivered (the game ended first) does not keep itself alive.
+    std::weak_ptr<TaskCore> core = core_;
+    core_->Then([core, result = result_, fn = std::move(fn), next] {
+      fn(Task<T>(core.lock(), result));
       next->Finish(TaskStatus::RanToCompletion);
       next->delivered = true;
       auto waiting = std::move(next->continuations);

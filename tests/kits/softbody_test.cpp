@@ -80,7 +80,7 @@ TEST_F(SoftBodyTest, HoldsUpARigidCrate) {
   EXPECT_LT(lowest, 1.0f) << "never touched it";
 }
 
-TEST_F(SoftBodyTest, SameInputSameSteps) {
+TEST(SoftBodyWorld, SameInputSameSteps) {  // two engines of its own, one after the other
   auto run = [](std::vector<float>& out) {
     Engine e;
     e.AddSystem<PhysicsWorld>();
@@ -154,7 +154,7 @@ TEST_F(SoftBodyTest, DrawsItsSkinWoundLikeTheBuiltInMeshes) {
   EXPECT_NE(jelly.GetComponent<MeshFilter>()->sharedMesh(), mesh) << "a new skin every step";
 }
 
-TEST_F(SoftBodyTest, AWorldThatEndsFirstLetsTheBodyGo) {
+TEST(SoftBodyWorld, AWorldThatEndsFirstLetsTheBodyGo) {
   auto e = std::make_unique<Engine>();
   e->AddSystem<PhysicsWorld>();
   GameObject& go = e->CreateObject("Jelly");

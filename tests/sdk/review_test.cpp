@@ -50,7 +50,7 @@ struct ReviewWorld : ::testing::Test {
   }
 };
 
-TEST_F(ReviewWorld, RequestAndLaunchFinishLaterWithTheProfilesOutcome) {
+TEST(ReviewFlow, RequestAndLaunchFinishLaterWithTheProfilesOutcome) {  // an engine per case
   struct Case {
     const char* request;
     const char* launch;

@@ -181,11 +181,13 @@ TEST_F(BreakerTest, HitsOnOtherThingsAreIgnored) {
 TEST_F(BreakerTest, ABallAtTwoMetresASecondBreaksThePaneAndKeepsSixTenths) {
   ball->setVelocity({2, 0, 0});
   Vector3 before;
-  for (int i = 0; i < 200 && !pane->broken(); ++i) {
+  Ref<BreakGlass> alive = pane;  // a broken pane removes itself at the frame's end
+  auto broken = [&] { return !alive || alive->broken(); };
+  for (int i = 0; i < 200 && !broken(); ++i) {
     before = breaker->vel;
     Frames(1);
   }
-  ASSERT_TRUE(pane->broken());
+  ASSERT_TRUE(broken());
   EXPECT_NEAR(before.x, 2, 1e-4);
   EXPECT_NEAR(ball->velocity().x, 1.2f, 1e-4) << "0.6 of its speed before the impact";
   EXPECT_EQ(Copies(), 1);
