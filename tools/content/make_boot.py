@@ -6,6 +6,7 @@ from hud_pieces import settings_window, frame_time
 
 GM = "GameManager"
 HUD = GM + "/HUD"
+GATES = GM + "/DeviceGates"
 DIM = (0, 0, 0, 0.6)
 
 
@@ -41,8 +42,11 @@ hud = obj("HUD", layer=5, components=[
         settings_window(),
         fullscreen("InterNetCheck", [panel("Notice", [
             label("Title", "No connection", font=44, pos=(0, 60)),
+            button("retryBtn", "Retry", [(GATES, "CheckInternetNew", "Retry")],
+                   pos=(-130, -90)),
             button("closeBtn", "OK", [(HUD + "/InterNetCheck", "HudPanel", "Hide")],
-                   pos=(0, -90))], active=True)], extra=[comp("HudPanel")]),
+                   pos=(130, -90), color=(0.5, 0.5, 0.55, 1))], active=True)],
+            extra=[comp("HudPanel")]),
         fullscreen("rateUsPanelParent", [panel("rateUsPanel", [
             label("Title", "Enjoying ragfling?", size=(560, 90), font=46, pos=(0, 110),
                   bold=True),
@@ -57,6 +61,15 @@ hud = obj("HUD", layer=5, components=[
         fullscreen("loadingPanel", [label("Title", "Loading...", size=(600, 120), font=64,
                                           bold=True)], color=(0.08, 0.09, 0.13, 1)),
     ])
+
+# The device's memory and connectivity gates and the consent prompt; under the
+# game manager so that they outlive the start-up scene.
+device_gates = obj("DeviceGates", components=[
+    comp("MemoryChecker"),
+    comp("RamCheck"),
+    comp("CheckInternetNew", PanelToShow=ref(HUD + "/InterNetCheck")),
+    comp("CheckInternetPing_GP"),
+    comp("UmpManager")])
 
 game_manager = obj(GM, components=[
     comp("GameManager", enabled=False,
@@ -77,6 +90,7 @@ game_manager = obj(GM, components=[
     comp("OutOfWorldGuard", depthBelowFloor=10, holdSeconds=2)],
     children=[
         hud,
+        device_gates,
         obj("winParticles", active=False, components=[comp("ParticleSystem", preset="confetti")]),
         obj("breakRagdoll", components=[
             comp("AudioSource", clip=asset("sounds/break_crunch"), playOnAwake=False)]),
