@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "app/consent_dialog.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
@@ -63,6 +64,7 @@ Result<std::unique_ptr<Display>> OpenDisplay(Engine& engine, const DisplayOption
   // Input and the HUD read the window's events and draw into it, so they come with it.
   engine.AddSystem<InputSystem>(&display->window());
   engine.AddSystem<UiSystem>(display->window());
+  engine.AddSystem<ConsentDialog>(engine);
   return std::unique_ptr<Display>(std::move(display));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "engine/sdk/profile.h"
 #include "engine/sdk/profile_keys.h"
@@ -109,7 +110,9 @@ void Consent::Show(const ConsentForm& form, std::function<void(ConsentError)> di
     });
     return;
   }
-  showing_ = Showing{engine_.time().realtime + CloseSeconds(), std::move(dismissed)};
+  double closesAt = playerAnswers_ ? std::numeric_limits<double>::infinity()
+                                   : engine_.time().realtime + CloseSeconds();
+  showing_ = Showing{closesAt, std::move(dismissed)};
 }
 
 void Consent::Answer(const std::string& choice) {

@@ -51,6 +51,8 @@ class Consent final : public StandIn {
   // The form on screen, if any; a window's dialog answers it with Answer.
   bool formShowing() const { return showing_.has_value(); }
   void Answer(const std::string& choice);  // "accept", "decline" or "close"
+  // With a player to answer, a form stays until answered (no consent.choice).
+  void SetPlayerAnswers(bool on) { playerAnswers_ = on; }
 
  private:
   struct Pending {
@@ -69,6 +71,7 @@ class Consent final : public StandIn {
   std::optional<ConsentStatus> status_;  // set once the user answered
   uint64_t forms_ = 0;
   size_t choicesTaken_ = 0;
+  bool playerAnswers_ = false;
 };
 
 Consent& ConsentSdk();

@@ -124,3 +124,22 @@ TEST_F(ConsentFlow, TheAnswerSettlesTheStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConsentFlow, WithAPlayerToAnswerTheFormWaitsForThem) {
+  SetProfile({{"consent.status", "2"}, {"consent.choice", "accept"}});
+  sdk::ConsentSdk().SetPlayerAnswers(true);
+  e.CreateObject("UmpManager").AddComponent<UmpManager>();
+  Seconds(30);
+  ASSERT_TRUE(sdk::ConsentSdk().formShowing());
+  sdk::ConsentSdk().Answer("close");  // closed unanswered: shown again
+  Seconds(1);
+  ASSERT_TRUE(sdk::ConsentSdk().formShowing());
+  sdk::ConsentSdk().Answer("accept");
+  Seconds(1);
+  EXPECT_FALSE(sdk::ConsentSdk().formShowing());
+  EXPECT_EQ(Count("consent", "ShowConsentForm"), 2u);
+}
+
+}  // namespace
