@@ -16,6 +16,11 @@ auto IfAlive(UmpManager* self, F fn) {
   };
 }
 
+// The consent SDK's hashed test-device identifiers: 32 uppercase hex digits.
+bool IsTestDeviceId(const std::string& id) {
+  return id.size() == 32 && id.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+}
+
 }  // namespace
 
 void UmpManager::Start() {
@@ -24,6 +29,10 @@ void UmpManager::Start() {
   // The debug geography applies only to the listed test devices.
   request_.debugSettings.testDeviceHashedIds = {""};
   Result<std::string> device = LoadSettingText("consent.json", "testDeviceId");
+  if (device && !IsTestDeviceId(*device))
+    device =
+        Error{engine().contentDir +
+              "/settings/consent.json: \"testDeviceId\" must be 32 uppercase hexadecimal digits"};
   if (device)
     request_.debugSettings.testDeviceHashedIds.push_back(*device);
   else

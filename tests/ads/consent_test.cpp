@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/game_api.h"
 #include "game/ads/ump_manager.h"
 #include "tests/ads/gates_fixture.h"
@@ -140,6 +143,40 @@ TEST_F(ConsentFlow, WithAPlayerToAnswerTheFormWaitsForThem) {
   Seconds(1);
   EXPECT_FALSE(sdk::ConsentSdk().formShowing());
   EXPECT_EQ(Count("consent", "ShowConsentForm"), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConsentTestDevice, ABadOrMissingSettingIsReportedAndLeftOut) {
+  struct Case {
+    const char* name;
+    const char* file;  // the settings file's text; null: no file
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"no file", nullptr, "consent.json: cannot be read"},
+      {"not JSON", "{", "consent.json: not valid JSON"},
+      {"no key", "{}", "consent.json: missing \"testDeviceId\""},
+      {"lowercase digits", R"({"testDeviceId": "0123456789abcdef0123456789abcdef"})",
+       "\"testDeviceId\" must be 32 uppercase hexadecimal digits"},
+      {"too short", R"({"testDeviceId": "ABCDEF"})", "must be 32 uppercase hexadecimal digits"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rf::testing::GatesWorld w;
+    w.e.contentDir = w.dir / "content";
+    std::filesystem::create_directories(w.dir / "content/settings");
+    if (c.file) std::ofstream(w.dir / "content/settings/consent.json") << c.file;
+    w.e.CreateObject("UmpManager").AddComponent<UmpManager>();
+    w.Frames(1);
+    ASSERT_EQ(w.warnings.size(), 1u);
+    EXPECT_NE(w.warnings[0].find(c.warning), std::string::npos) << w.warnings[0];
+    auto asked = w.SdkCalls("consent", "RequestConsentInfoUpdate");
+    ASSERT_EQ(asked.size(), 1u);  // asked all the same, with the empty identifier only
+    EXPECT_EQ(asked[0]["args"]["testDevices"], 1);
+  }
 }
 
 }  // namespace
