@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "app/consent_dialog.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/puppet/body_mesh.h"
 #include "engine/physics/physics.h"
@@ -80,6 +81,7 @@ Result<std::unique_ptr<Display>> OpenDisplay(Engine& engine, const DisplayOption
   // Input and the HUD read the window's events and draw into it, so they come with it.
   engine.AddSystem<InputSystem>(&display->window());
   engine.AddSystem<UiSystem>(display->window());
+  engine.AddSystem<ConsentDialog>(engine);
   return std::unique_ptr<Display>(std::move(display));
 }
 

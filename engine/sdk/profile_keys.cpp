@@ -16,6 +16,12 @@ std::string Join(const std::vector<std::string>& words) {
   return out;
 }
 
+bool IsWhole(const std::string& v) {
+  long long n = 0;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  return !v.empty() && ec == std::errc() && end == v.data() + v.size() && n >= 0;
+}
+
 bool IsSeconds(const std::string& v) {
   double d = 0;
   auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
@@ -33,6 +39,15 @@ std::string Expected(const ProfileKey& k, const std::string& value) {
     case ProfileValue::DateTime:
       if (value == "real" || ParseUtcTime(value)) return "";
       return "expected real or a UTC time such as 2024-05-01T12:00:00Z, got '" + value + "'";
+    case ProfileValue::Whole:
+      // A key without a default (the machine's own value) also takes an empty text.
+      if (value.empty() && k.fallback.empty()) return "";
+      return IsWhole(value) ? "" : "expected a whole number (0 or more), got '" + value + "'";
+    case ProfileValue::ChoiceList:
+      for (const std::string& item : ProfileList(value))
+        if (std::find(k.choices.begin(), k.choices.end(), item) == k.choices.end())
+          return "expected a comma-separated list of " + Join(k.choices) + ", got '" + value + "'";
+      return "";
     case ProfileValue::Text:
       return "";
   }
@@ -67,8 +82,27 @@ const std::vector<ProfileKey>& KnownProfileKeys() {
       {"network.reachable", false, ProfileValue::Choice, {"wifi", "carrier", "none"}, "wifi"},
       {"review.request", false, ProfileValue::Choice, kReviewOutcomes, "ok"},
       {"review.launch", false, ProfileValue::Choice, kReviewOutcomes, "ok"},
+      {"device.availMem", false, ProfileValue::Whole, {}, ""},
+      {"device.totalMemMB", false, ProfileValue::Whole, {}, ""},
+      {"ping.ms", false, ProfileValue::Whole, {}, "30"},
+      {"ping.done", false, ProfileValue::Choice, {"yes", "never"}, "yes"},
+      {"consent.update", false, ProfileValue::Text, {}, "ok"},
+      {"consent.load", false, ProfileValue::Text, {}, "ok"},
+      {"consent.status", false, ProfileValue::Choice, {"0", "1", "2", "3"}, "0"},
+      {"consent.form", false, ProfileValue::Choice, {"available", "none"}, "available"},
+      {"consent.choice", false, ProfileValue::ChoiceList, {"accept", "decline", "close"}, "accept"},
+      {"consent.close", false, ProfileValue::Seconds, {}, "2"},
   };
   return keys;
+}
+
+std::vector<std::string> ProfileList(const std::string& value) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t comma; (comma = value.find(',', start)) != std::string::npos; start = comma + 1)
+    out.push_back(value.substr(start, comma - start));
+  out.push_back(value.substr(start));
+  return out;
 }
 
 const ProfileKey* FindProfileKey(const std::string& key) {

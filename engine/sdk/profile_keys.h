@@ -12,10 +12,12 @@
 namespace rf::sdk {
 
 enum class ProfileValue {
-  Choice,    // one of `choices`
-  Seconds,   // a finite number, 0 or more
-  Text,      // anything
-  DateTime,  // "real", or a UTC time written 2024-05-01T12:00:00Z
+  Choice,      // one of `choices`
+  Seconds,     // a finite number, 0 or more
+  Text,        // anything
+  DateTime,    // "real", or a UTC time written 2024-05-01T12:00:00Z
+  Whole,       // a whole number, 0 or more
+  ChoiceList,  // one or more of `choices`, comma-separated, taken one at a time
 };
 
 struct ProfileKey {
@@ -28,6 +30,8 @@ struct ProfileKey {
 
 const std::vector<ProfileKey>& KnownProfileKeys();
 const ProfileKey* FindProfileKey(const std::string& key);
+// The items of a ChoiceList value: "nofill,fill" -> {"nofill", "fill"}.
+std::vector<std::string> ProfileList(const std::string& value);
 
 // "unknown SDK setting 'x'" or "backend.fetch: expected one of ..., got 'y'".
 Status CheckProfileEntry(const std::string& key, const std::string& value);

@@ -2,6 +2,7 @@
 
 #include "engine/sdk/attribution.h"
 #include "engine/sdk/backend.h"
+#include "engine/sdk/consent.h"
 #include "engine/sdk/game_stats.h"
 #include "engine/sdk/revenue_analytics.h"
 
@@ -12,6 +13,7 @@ void InstallStandIns(Engine& engine) {
   StandInOf<GameStats>(engine);
   StandInOf<Attribution>(engine);
   StandInOf<RevenueAnalytics>(engine);
+  StandInOf<Consent>(engine);
 }
 
 }  // namespace rf::sdk

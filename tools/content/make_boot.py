@@ -6,6 +6,7 @@ from hud_pieces import settings_window, frame_time
 
 GM = "GameManager"
 HUD = GM + "/HUD"
+GATES = GM + "/DeviceGates"
 DIM = (0, 0, 0, 0.6)
 
 
@@ -86,8 +87,11 @@ hud = obj("HUD", layer=5, components=[
         settings_window(),
         fullscreen("InterNetCheck", [panel("Notice", [
             label("Title", "No connection", font=44, pos=(0, 60)),
+            button("retryBtn", "Retry", [(GATES, "CheckInternetNew", "Retry")],
+                   pos=(-130, -90)),
             button("closeBtn", "OK", [(HUD + "/InterNetCheck", "HudPanel", "Hide")],
-                   pos=(0, -90))], active=True)], extra=[comp("HudPanel")]),
+                   pos=(130, -90), color=(0.5, 0.5, 0.55, 1))], active=True)],
+            extra=[comp("HudPanel")]),
         rate_us_panel(),
         fullscreen("loadErrorPanel", [panel("Notice", [
             label("Message", "", size=(720, 200), font=30, pos=(0, 60)),
@@ -97,6 +101,15 @@ hud = obj("HUD", layer=5, components=[
         fullscreen("loadingPanel", [label("Title", "Loading...", size=(600, 120), font=64,
                                           bold=True)], color=(0.08, 0.09, 0.13, 1)),
     ])
+
+# The device's memory and connectivity gates and the consent prompt; under the
+# game manager so that they outlive the start-up scene.
+device_gates = obj("DeviceGates", components=[
+    comp("MemoryChecker"),
+    comp("RamCheck"),
+    comp("CheckInternetNew", PanelToShow=ref(HUD + "/InterNetCheck")),
+    comp("CheckInternetPing_GP"),
+    comp("UmpManager")])
 
 game_manager = obj(GM, components=[
     comp("GameManager", enabled=False,
@@ -117,6 +130,7 @@ game_manager = obj(GM, components=[
     comp("OutOfWorldGuard", depthBelowFloor=10, holdSeconds=2)],
     children=[
         hud,
+        device_gates,
         # The confetti's copy plays the win sting as it turns on.
         obj("winParticles", active=False, components=[
             comp("ParticleSystem", preset="confetti"),
