@@ -16,6 +16,23 @@ std::string Join(const std::vector<std::string>& words) {
   return out;
 }
 
+bool IsCount(const std::string& v) {
+  long long n = 0;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  return !v.empty() && ec == std::errc() && end == v.data() + v.size() && n >= 0;
+}
+
+bool IsFills(const std::string& v) {
+  size_t start = 0;
+  for (;;) {
+    size_t comma = v.find(',', start);
+    std::string word = v.substr(start, comma == std::string::npos ? comma : comma - start);
+    if (word != "fill" && word != "nofill") return false;
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
 bool IsSeconds(const std::string& v) {
   double d = 0;
   auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
@@ -33,6 +50,13 @@ std::string Expected(const ProfileKey& k, const std::string& value) {
     case ProfileValue::DateTime:
       if (value == "real" || ParseUtcTime(value)) return "";
       return "expected real or a UTC time such as 2024-05-01T12:00:00Z, got '" + value + "'";
+    case ProfileValue::Amount:
+      return IsSeconds(value) ? "" : "expected a number (0 or more), got '" + value + "'";
+    case ProfileValue::Count:
+      return IsCount(value) ? "" : "expected a whole number (0 or more), got '" + value + "'";
+    case ProfileValue::Fills:
+      if (IsFills(value)) return "";
+      return "expected fill, nofill or a list such as nofill,nofill,fill, got '" + value + "'";
     case ProfileValue::Text:
       return "";
   }
@@ -60,6 +84,25 @@ const std::vector<ProfileKey>& KnownProfileKeys() {
       {"backend.clock", false, ProfileValue::DateTime, {}, "real"},
       {"remote.", true, ProfileValue::Text, {}, ""},
       {"network.reachable", false, ProfileValue::Choice, {"wifi", "carrier", "none"}, "wifi"},
+      {"mediation.init", false, ProfileValue::Choice, {"ok", "never"}, "ok"},
+      {"mediation.banner.load", false, ProfileValue::Fills, {}, "fill"},
+      {"mediation.interstitial.load", false, ProfileValue::Fills, {}, "fill"},
+      {"mediation.appopen.load", false, ProfileValue::Fills, {}, "fill"},
+      {"mediation.interstitial.display", false, ProfileValue::Choice, {"ok", "fail"}, "ok"},
+      {"mediation.banner.refresh", false, ProfileValue::Seconds, {}, "30"},
+      {"mediation.revenue", false, ProfileValue::Amount, {}, "0.0005"},
+      {"mediation.network", false, ProfileValue::Text, {}, "Test Network"},
+      {"adnetwork.init", false, ProfileValue::Choice, {"ok", "never"}, "ok"},
+      {"adnetwork.collapsible.load", false, ProfileValue::Fills, {}, "fill"},
+      {"adnetwork.banner.load", false, ProfileValue::Fills, {}, "fill"},
+      {"adnetwork.bigbanner.load", false, ProfileValue::Fills, {}, "fill"},
+      {"adnetwork.appopen.load", false, ProfileValue::Fills, {}, "fill"},
+      {"adnetwork.interstitial.load", false, ProfileValue::Fills, {}, "fill"},
+      {"adnetwork.rewarded.load", false, ProfileValue::Fills, {}, "fill"},
+      {"adnetwork.collapsible.impression", false, ProfileValue::Choice, {"yes", "no"}, "yes"},
+      {"adnetwork.paid.micros", false, ProfileValue::Count, {}, "50000"},
+      {"adnetwork.paid.currency", false, ProfileValue::Text, {}, "USD"},
+      {"ads.close", false, ProfileValue::Seconds, {}, "2"},
   };
   return keys;
 }

@@ -16,6 +16,9 @@ enum class ProfileValue {
   Seconds,   // a finite number, 0 or more
   Text,      // anything
   DateTime,  // "real", or a UTC time written 2024-05-01T12:00:00Z
+  Amount,    // a finite number, 0 or more (money)
+  Count,     // a whole number, 0 or more
+  Fills,     // fill or nofill, or a comma-separated list of them
 };
 
 struct ProfileKey {

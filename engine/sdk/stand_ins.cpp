@@ -3,6 +3,7 @@
 #include "engine/sdk/attribution.h"
 #include "engine/sdk/backend.h"
 #include "engine/sdk/game_stats.h"
+#include "engine/sdk/mediation.h"
 #include "engine/sdk/revenue_analytics.h"
 
 namespace rf::sdk {
@@ -12,6 +13,7 @@ void InstallStandIns(Engine& engine) {
   StandInOf<GameStats>(engine);
   StandInOf<Attribution>(engine);
   StandInOf<RevenueAnalytics>(engine);
+  StandInOf<Mediation>(engine);
 }
 
 }  // namespace rf::sdk
