@@ -1,5 +1,6 @@
 #include "engine/sdk/stand_ins.h"
 
+#include "engine/sdk/ad_network.h"
 #include "engine/sdk/attribution.h"
 #include "engine/sdk/backend.h"
 #include "engine/sdk/game_stats.h"
@@ -14,6 +15,7 @@ void InstallStandIns(Engine& engine) {
   StandInOf<Attribution>(engine);
   StandInOf<RevenueAnalytics>(engine);
   StandInOf<Mediation>(engine);
+  StandInOf<AdNetwork>(engine);
 }
 
 }  // namespace rf::sdk
