@@ -5,6 +5,7 @@
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
+#include "engine/ui/ad_screen.h"
 #include "engine/ui/ui_system.h"
 
 namespace rf::app {
@@ -62,7 +63,7 @@ Result<std::unique_ptr<Display>> OpenDisplay(Engine& engine, const DisplayOption
   engine.AddSystem<RenderSystem>(display->window(), std::move(*backend));
   // Input and the HUD read the window's events and draw into it, so they come with it.
   engine.AddSystem<InputSystem>(&display->window());
-  engine.AddSystem<UiSystem>(display->window());
+  InstallAdScreen(engine.AddSystem<UiSystem>(display->window()));
   return std::unique_ptr<Display>(std::move(display));
 }
 
