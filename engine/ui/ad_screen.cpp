@@ -69,7 +69,7 @@ void FullScreen(const sdk::FullScreenView& v, const std::function<void()>& close
   ImGuiIO& io = ImGui::GetIO();
   ImDrawList* list = ImGui::GetForegroundDrawList();
   ImVec2 a{0, 0}, b = io.DisplaySize;
-  list->AddRectFilled(a, b, IM_COL32(40, 40, 60, 245));
+  list->AddRectFilled(a, b, IM_COL32(40, 40, 60, 255));
   list->AddRect({8, 8}, {b.x - 8, b.y - 8}, kStripColour, 0, 0, 4);
   double left = v.shownAt + v.closeAfter - engine().time().realtime;
   std::string body = v.label + (v.rewarded ? " (watch to the end for the reward)" : "");
