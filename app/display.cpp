@@ -9,6 +9,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "engine/ui/ad_screen.h"
 #include "engine/ui/ui_system.h"
 
 namespace rf::app {
@@ -80,7 +81,7 @@ Result<std::unique_ptr<Display>> OpenDisplay(Engine& engine, const DisplayOption
   });
   // Input and the HUD read the window's events and draw into it, so they come with it.
   engine.AddSystem<InputSystem>(&display->window());
-  engine.AddSystem<UiSystem>(display->window());
+  InstallAdScreen(engine.AddSystem<UiSystem>(display->window()));
   engine.AddSystem<ConsentDialog>(engine);
   return std::unique_ptr<Display>(std::move(display));
 }

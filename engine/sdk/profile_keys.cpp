@@ -48,6 +48,8 @@ std::string Expected(const ProfileKey& k, const std::string& value) {
         if (std::find(k.choices.begin(), k.choices.end(), item) == k.choices.end())
           return "expected a comma-separated list of " + Join(k.choices) + ", got '" + value + "'";
       return "";
+    case ProfileValue::Amount:
+      return IsSeconds(value) ? "" : "expected a number (0 or more), got '" + value + "'";
     case ProfileValue::Text:
       return "";
   }
@@ -56,7 +58,7 @@ std::string Expected(const ProfileKey& k, const std::string& value) {
 
 // The review flow's outcomes: ok or one of its error codes.
 const std::vector<std::string> kReviewOutcomes = {
-    "ok", "StoreNotFound", "InvalidRequest", "ErrorRequestingFlow", "ErrorLaunchingFlow",
+    "ok",           "StoreNotFound", "InvalidRequest", "ErrorRequestingFlow", "ErrorLaunchingFlow",
     "InternalError"};
 
 }  // namespace
@@ -92,6 +94,25 @@ const std::vector<ProfileKey>& KnownProfileKeys() {
       {"consent.form", false, ProfileValue::Choice, {"available", "none"}, "available"},
       {"consent.choice", false, ProfileValue::ChoiceList, {"accept", "decline", "close"}, "accept"},
       {"consent.close", false, ProfileValue::Seconds, {}, "2"},
+      {"mediation.init", false, ProfileValue::Choice, {"ok", "never"}, "ok"},
+      {"mediation.banner.load", false, ProfileValue::ChoiceList, {"fill", "nofill"}, "fill"},
+      {"mediation.interstitial.load", false, ProfileValue::ChoiceList, {"fill", "nofill"}, "fill"},
+      {"mediation.appopen.load", false, ProfileValue::ChoiceList, {"fill", "nofill"}, "fill"},
+      {"mediation.interstitial.display", false, ProfileValue::Choice, {"ok", "fail"}, "ok"},
+      {"mediation.banner.refresh", false, ProfileValue::Seconds, {}, "30"},
+      {"mediation.revenue", false, ProfileValue::Amount, {}, "0.0005"},
+      {"mediation.network", false, ProfileValue::Text, {}, "Test Network"},
+      {"adnetwork.init", false, ProfileValue::Choice, {"ok", "never"}, "ok"},
+      {"adnetwork.collapsible.load", false, ProfileValue::ChoiceList, {"fill", "nofill"}, "fill"},
+      {"adnetwork.banner.load", false, ProfileValue::ChoiceList, {"fill", "nofill"}, "fill"},
+      {"adnetwork.bigbanner.load", false, ProfileValue::ChoiceList, {"fill", "nofill"}, "fill"},
+      {"adnetwork.appopen.load", false, ProfileValue::ChoiceList, {"fill", "nofill"}, "fill"},
+      {"adnetwork.interstitial.load", false, ProfileValue::ChoiceList, {"fill", "nofill"}, "fill"},
+      {"adnetwork.rewarded.load", false, ProfileValue::ChoiceList, {"fill", "nofill"}, "fill"},
+      {"adnetwork.collapsible.impression", false, ProfileValue::Choice, {"yes", "no"}, "yes"},
+      {"adnetwork.paid.micros", false, ProfileValue::Whole, {}, "50000"},
+      {"adnetwork.paid.currency", false, ProfileValue::Text, {}, "USD"},
+      {"ads.close", false, ProfileValue::Seconds, {}, "2"},
   };
   return keys;
 }

@@ -18,6 +18,7 @@ enum class ProfileValue {
   DateTime,    // "real", or a UTC time written 2024-05-01T12:00:00Z
   Whole,       // a whole number, 0 or more
   ChoiceList,  // one or more of `choices`, comma-separated, taken one at a time
+  Amount,      // a finite number, 0 or more (money)
 };
 
 struct ProfileKey {

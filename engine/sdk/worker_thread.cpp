@@ -18,8 +18,14 @@ void WorkerThread::Post(std::function<void()> job) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.push_back(std::move(job));
+    ++unfinished_;
   }
   wake_.notify_one();
+}
+
+void WorkerThread::WaitIdle() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  idle_.wait(lock, [this] { return unfinished_ == 0; });
 }
 
 void WorkerThread::Loop() {
@@ -33,6 +39,11 @@ void WorkerThread::Loop() {
       jobs_.pop_front();
     }
     job();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      --unfinished_;
+    }
+    idle_.notify_all();
   }
 }
 

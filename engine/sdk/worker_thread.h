@@ -17,12 +17,16 @@ class WorkerThread {
   WorkerThread(const WorkerThread&) = delete;
   WorkerThread& operator=(const WorkerThread&) = delete;
   void Post(std::function<void()> job);
+  // Blocks until every job given so far has run.
+  void WaitIdle();
 
  private:
   void Loop();
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
+  std::condition_variable idle_;
+  size_t unfinished_ = 0;  // given and not yet run
   bool stopping_ = false;
   std::thread thread_;  // last: starts once the rest is ready
 };

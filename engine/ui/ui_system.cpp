@@ -162,6 +162,7 @@ void UiSystem::Render() {
 void UiSystem::EndFrame() {
   if (!frameOpen_) return;
   frameOpen_ = false;
+  for (auto& draw : overlays) draw();
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

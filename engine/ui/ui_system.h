@@ -5,7 +5,9 @@
 //   engine.AddSystem<rf::UiSystem>(*window);
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
@@ -32,6 +34,8 @@ class UiSystem : public EngineSystem {
   bool drawing() const { return frameOpen_; }
   // Draws a label into the open frame (GUI::Label); false when nothing is drawn.
   bool DrawLabel(const Rect& r, const std::string& text, const GUIStyle& style);
+  // Drawn last into each open frame, over the HUD and labels (test ads).
+  std::vector<std::function<void()>> overlays;
   // The button under a screen point (the topmost HUD element or its parents).
   static Button* ButtonAt(Vector2 screenPoint);
 
