@@ -15,6 +15,20 @@ namespace {
   "  return mix(1.0, lit, amount * inside);\n"                                             \
   "}\n"
 
+// Per pixel: four such taps a texel and a half apart, a soft edge about four
+// texels wide instead of a hard step.
+#define RF_SOFT_SHADOW_AT                                                                  \
+  "float SoftShadowAt(sampler2DShadow map, vec3 p, float amount, float texel) {\n"         \
+  "  float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) *\n" \
+  "                 step(p.z, 1.0);\n"                                                     \
+  "  float d = p.z - 0.0015, o = 0.75 * texel;\n"                                          \
+  "  float lit = textureLod(map, vec3(p.x - o, p.y - o, d), 0.0) +\n"                      \
+  "              textureLod(map, vec3(p.x + o, p.y - o, d), 0.0) +\n"                      \
+  "              textureLod(map, vec3(p.x - o, p.y + o, d), 0.0) +\n"                      \
+  "              textureLod(map, vec3(p.x + o, p.y + o, d), 0.0);\n"                       \
+  "  return mix(1.0, lit * 0.25, amount * inside);\n"                                      \
+  "}\n"
+
 // Instanced meshes: lit, unlit, outline hull and beam looks share one program.
 // Light is worked out per vertex and only the shadow per pixel (per vertex too for
 // small draws): the software rasteriser pays for every pixel, and the primitives
@@ -95,7 +109,15 @@ void main() {
   ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
 #endif
 #ifdef SAMPLED
+#ifdef WORLD_UV
+  // Tiles laid in the world along the face's main axis: a stretched box keeps square
+  // tiles, and neighbouring boxes line up.
+  vec3 an = abs(n);
+  vec2 planar = an.y >= max(an.x, an.z) ? world.xz : (an.x >= an.z ? world.zy : world.xy);
+  vUv = planar * aUvTransform.xy + aUvTransform.zw;
+#else
   vUv = aUv * aUvTransform.xy + aUvTransform.zw;
+#endif
   vColor = aColor;
   vUnshadowed = ambient;
   vShadowed = diffuse;
@@ -123,8 +145,9 @@ void main() {
 }
 )";
 
-// Built with a subset of LIT, TEXTURED, SHADOWS, FOG, NOISE, OUTLINE and VERTEX_SHADOW
-// defined (VERTEX_SHADOW: the shadow is looked up per vertex, for small draws): the
+// Built with a subset of LIT, TEXTURED, SHADOWS, FOG, NOISE, OUTLINE, VERTEX_SHADOW and
+// WORLD_UV defined (VERTEX_SHADOW: the shadow is looked up per vertex, for small draws;
+// WORLD_UV: the texture is laid in world metres, not the mesh's coordinates): the
 // software rasteriser runs both sides of a branch, so options are compiled in.
 const char* kMeshFragment = R"(
 #if defined(TEXTURED) || defined(NOISE)
@@ -154,16 +177,17 @@ uniform sampler2D uMainTexture;
 uniform sampler2D uNoiseTexture;
 uniform vec4 uNoiseTransform;  // the noise's scale and offset over the main texture's coordinates
 uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;  // one texel of the shadow map, in its 0..1 coordinates
 uniform vec3 uFogColor;
 
 layout(location = 0) out vec4 fragColor;
 
-)" RF_SHADOW_AT R"(
+)" RF_SOFT_SHADOW_AT R"(
 void main() {
 #if defined(SHADOWS) && defined(VERTEX_SHADOW)
   float shadow = vShadow;
 #elif defined(SHADOWS)
-  float shadow = ShadowAt(uShadowMap, vLightSpace, vShadowAmount);
+  float shadow = SoftShadowAt(uShadowMap, vLightSpace, vShadowAmount, uShadowTexel);
 #else
   float shadow = 1.0;
 #endif
@@ -214,6 +238,7 @@ uniform vec3 uCameraPosition;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
+uniform vec2 uFog;  // start, end (metres): the haze over the far ground
 uniform int uRows;
 out vec3 vColor;
 #ifdef SUN
@@ -228,8 +253,12 @@ void main() {
   vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
   vec3 ray = far.xyz / far.w - uCameraPosition;
   vec3 d = normalize(ray);
+  // Below the horizon the far ground, at y = 0, hazed by distance as the fog hazes the
+  // floor: the floor seems to run on to the horizon.
+  float away = max(uCameraPosition.y, 0.5) / max(-d.y, 1e-4);  // metres to the ground
+  float haze = clamp((away - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   vColor = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(d.y, 0.6))
-                      : mix(uSkyHorizon, uSkyGround, pow(-d.y, 0.4));
+                      : mix(uSkyGround, uSkyHorizon, haze);
 #ifdef SUN
   vDirection = ray;  // not normalised: it is affine on screen, so it blends exactly
 #endif
@@ -287,7 +316,7 @@ const std::vector<ShaderProgramSource>& RendererShaders() {
       {"mesh",
        kMeshVertex,
        kMeshFragment,
-       {"LIT", "TEXTURED", "SHADOWS", "FOG", "NOISE", "OUTLINE", "VERTEX_SHADOW"}},
+       {"LIT", "TEXTURED", "SHADOWS", "FOG", "NOISE", "OUTLINE", "VERTEX_SHADOW", "WORLD_UV"}},
       {"shadow", kShadowVertex, kShadowFragment, {}},
       {"sky", kSkyVertex, kSkyFragment, {"SUN"}},
       {"sprite", kSpriteVertex, kSpriteFragment, {}},

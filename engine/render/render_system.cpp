@@ -61,6 +61,7 @@ void ApplyMaterial(const Material* m, MeshDraw& d) {
   d.uvOffset = m->GetTextureOffset("_MainTex");
   if (m->HasProperty("_EmissionColor")) d.emission = m->GetColor("_EmissionColor");
   if (m->HasProperty("_Glossiness")) d.gloss = m->GetFloat("_Glossiness");
+  if (m->HasProperty("_WorldTile")) d.worldTile = m->GetFloat("_WorldTile");
   if (m->HasProperty("_OutlineColor")) {
     d.outlineColor = m->GetColor("_OutlineColor");
     d.outlineWidth = m->GetFloat("_Outline");

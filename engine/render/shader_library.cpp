@@ -22,7 +22,9 @@ const std::vector<ShaderInfo>& AllShaders() {
        ShaderKind::Lit,
        BlendMode::Opaque,
        {ColorProp("_Color"), TextureProp("_MainTex"), FloatProp("_Glossiness", 0.3f),
-        ColorProp("_EmissionColor", Color::black())}},
+        ColorProp("_EmissionColor", Color::black()),
+        // metres per repeat of _MainTex laid in the world (ground, platforms); 0: the mesh's own
+        FloatProp("_WorldTile", 0)}},
       {"Transparent",
        ShaderKind::Lit,
        BlendMode::Alpha,
