@@ -20,7 +20,6 @@ namespace rf {
 namespace {
 
 constexpr int kShadowMapSize = 1024;
-constexpr int kSceneSamples = 4;  // multisampling of the 3D scene, for smooth edges
 // Mesh program options, as bits of the mask (the order of the mesh shader's options).
 constexpr unsigned kLit = 1, kTextured = 2, kShadows = 4, kFog = 8, kNoise = 16, kOutline = 32,
                    kVertexShadow = 64, kWorldUv = 128;
@@ -133,16 +132,17 @@ struct ViewShadows {
   StillCasters stillCasters;
 };
 
-// The multisampled framebuffer the views are drawn into, resolved onto the window's
-// at the end of the frame (the HUD draws over that, with its own smoothing).
+// With smoothEdges, the framebuffer the views are drawn into; at the end of the frame an
+// edge-smoothing pass copies it onto the window's (the HUD draws over that, with its own
+// smoothing). The pass touches every pixel, which a software rasteriser feels.
 struct SceneTarget {
-  GLuint fbo = 0, color = 0, depth = 0;
+  GLuint fbo = 0, color = 0, depth = 0;  // a colour texture, a depth renderbuffer
   int width = 0, height = 0;
   bool failed = false;  // the driver would not make one: draw straight to the window
 };
 
 struct GlBackend::Impl {
-  Program shadow, sky, skyWithSun, sprite;
+  Program shadow, sky, skyWithSun, sprite, smooth;
   SceneTarget scene;
   std::map<unsigned, Program> meshVariants;  // by option mask, built on first use
   const FrameScene* frame = nullptr;         // the view being drawn
@@ -178,46 +178,43 @@ struct GlBackend::Impl {
     glDeleteBuffers(2, bufs);
     GLuint vaos[] = {spriteVao, emptyVao};
     glDeleteVertexArrays(2, vaos);
-    for (Program* p : {&shadow, &sky, &skyWithSun, &sprite}) glDeleteProgram(p->id);
+    for (Program* p : {&shadow, &sky, &skyWithSun, &sprite, &smooth}) glDeleteProgram(p->id);
     ReleaseScene();
     for (auto& [_, p] : meshVariants) glDeleteProgram(p.id);
   }
   void ReleaseScene() {
     glDeleteFramebuffers(1, &scene.fbo);
-    GLuint rbs[] = {scene.color, scene.depth};
-    glDeleteRenderbuffers(2, rbs);
-    scene = {};
+    glDeleteTextures(1, &scene.color);
+    glDeleteRenderbuffers(1, &scene.depth);
+    scene = {.failed = scene.failed};
   }
 
-  // The framebuffer to draw this frame's views into: the multisampled one, made or
-  // resized as needed, or the window's (0).
+  // The framebuffer to draw this frame's views into, made or resized as needed; the
+  // window's (0) when none can be made.
   GLuint SceneFramebuffer(int width, int height) {
-    if (scene.failed) return 0;
+    if (scene.failed || width <= 0 || height <= 0) return 0;
     if (scene.fbo && scene.width == width && scene.height == height) return scene.fbo;
     ReleaseScene();
-    GLint most = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &most);
-    const int samples = std::min(kSceneSamples, static_cast<int>(most));
-    if (samples < 2 || width <= 0 || height <= 0) {
-      scene.failed = samples < 2;
-      return 0;
-    }
-    glGenRenderbuffers(1, &scene.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, scene.color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glGenTextures(1, &scene.color);
+    glBindTexture(GL_TEXTURE_2D, scene.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &scene.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, scene.depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glGenFramebuffers(1, &scene.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene.color);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene.color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene.depth);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
-      ReleaseScene();
       scene.failed = true;
+      ReleaseScene();
       return 0;
     }
     scene.width = width;
@@ -225,13 +222,23 @@ struct GlBackend::Impl {
     return scene.fbo;
   }
 
-  // Averages the samples of the drawn views onto the window's framebuffer.
-  void ResolveScene(GLuint fbo, int width, int height) {
+  // Copies the drawn views onto the window's framebuffer, smoothing their edges.
+  void SmoothScene(GLuint fbo, int width, int height) {
     if (!fbo) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(smooth.id);
+    glUniform1i(smooth.U("uScene"), 0);
+    glUniform2f(smooth.U("uTexel"), 1.0f / width, 1.0f / height);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene.color);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
   }
 
   static void Release(GpuMesh& m) {
@@ -246,8 +253,10 @@ struct GlBackend::Impl {
     glBindTexture(GL_TEXTURE_2D, id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glGenerateMipmap(GL_TEXTURE_2D);
+    // Bilinear within the nearest mip level: blending two levels doubles the fetches,
+    // and the software rasteriser pays for each one on the floor's every pixel.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+                    smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -836,7 +845,7 @@ Result<std::unique_ptr<GlBackend>> GlBackend::Create() {
   auto b = std::unique_ptr<GlBackend>(new GlBackend());
   Impl& s = *b->impl_;
   const auto& sources = RendererShaders();
-  Program* programs[] = {&s.meshVariants[0], &s.shadow, &s.sky, &s.sprite};
+  Program* programs[] = {&s.meshVariants[0], &s.shadow, &s.sky, &s.sprite, &s.smooth};
   for (size_t i = 0; i < sources.size(); ++i) {
     auto id = Link(sources[i]);
     if (!id) return Error{id.error()};
@@ -882,12 +891,14 @@ void GlBackend::Draw(const FrameScene& frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   ++impl_->frameNumber;
-  if (!frame.views.empty()) {
+  const bool smoothEdges = !frame.views.empty() && frame.environment.smoothEdges;
+  impl_->sceneFbo = 0;
+  if (smoothEdges) {
     impl_->sceneFbo = impl_->SceneFramebuffer(frame.width, frame.height);
     glBindFramebuffer(GL_FRAMEBUFFER, impl_->sceneFbo);
   }
   for (size_t i = 0; i < frame.views.size(); ++i) impl_->DrawView(frame, frame.views[i], i);
-  if (!frame.views.empty()) impl_->ResolveScene(impl_->sceneFbo, frame.width, frame.height);
+  if (smoothEdges) impl_->SmoothScene(impl_->sceneFbo, frame.width, frame.height);
   impl_->DropUnusedMeshes();
   impl_->DropDeadTextures();
   glBindVertexArray(0);

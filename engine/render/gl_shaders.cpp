@@ -309,6 +309,38 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
+// Edge smoothing over the drawn scene: four bilinear taps between the diagonal
+// neighbours (each the mean of a 2 x 2 block); where their brightness differs much, an
+// edge runs through and the pixel leans towards their mean. Flat areas stay sharp.
+const char* kSmoothVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1));
+  vUv = corner * 0.5;
+  gl_Position = vec4(corner - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kSmoothFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one pixel, in texture coordinates
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec3 c = texture(uScene, vUv).rgb;
+  vec2 h = uTexel * 0.5;
+  vec3 a = texture(uScene, vUv + vec2(-h.x, -h.y)).rgb;
+  vec3 b = texture(uScene, vUv + vec2(h.x, -h.y)).rgb;
+  vec3 d = texture(uScene, vUv + vec2(-h.x, h.y)).rgb;
+  vec3 e = texture(uScene, vUv + vec2(h.x, h.y)).rgb;
+  const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+  float la = dot(a, kLuma), lb = dot(b, kLuma), ld = dot(d, kLuma), le = dot(e, kLuma);
+  float contrast = max(max(la, lb), max(ld, le)) - min(min(la, lb), min(ld, le));
+  float k = smoothstep(0.04, 0.25, contrast) * 0.6;
+  fragColor = vec4(mix(c, (a + b + d + e) * 0.25, k), 1.0);
+}
+)";
+
 }  // namespace
 
 const std::vector<ShaderProgramSource>& RendererShaders() {
@@ -320,6 +352,7 @@ const std::vector<ShaderProgramSource>& RendererShaders() {
       {"shadow", kShadowVertex, kShadowFragment, {}},
       {"sky", kSkyVertex, kSkyFragment, {"SUN"}},
       {"sprite", kSpriteVertex, kSpriteFragment, {}},
+      {"smooth", kSmoothVertex, kSmoothFragment, {}},
   };
   return all;
 }

@@ -63,6 +63,7 @@ struct SceneEnvironment {
   Color fogColor;
   float fogStart = 30, fogEnd = 120;
   float shadowDistance = 40;
+  bool smoothEdges = false;  // an edge-smoothing pass over the drawn scene
 };
 
 struct CameraView {

@@ -101,7 +101,7 @@ SceneEnvironment FindEnvironment() {
   return {s->ambientSkyColor, s->ambientGroundColor, s->skyTopColor,
           s->skyHorizonColor, s->skyGroundColor,     s->fog,
           s->fogColor,        s->fogStartDistance,   s->fogEndDistance,
-          s->shadowDistance};
+          s->shadowDistance,  s->smoothEdges};
 }
 
 MeshDraw DrawFor(const Renderer& r, const Material* m, std::shared_ptr<const Mesh> mesh,

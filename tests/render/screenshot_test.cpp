@@ -152,9 +152,10 @@ TEST_F(Screenshot, SameSceneSameBytes) {
   EXPECT_EQ(a.rgba, b.rgba);
 }
 
-// A slanted edge of a flat red cube on black: multisampling leaves part-covered pixels
-// in between along it, not only full red and black.
-TEST_F(Screenshot, EdgesAreSmoothed) {
+// A slanted edge of a flat red cube on black: the smoothing pass leaves pixels in
+// between along it, not only full red and black; without it the edge is a staircase.
+TEST_F(Screenshot, EdgesAreSmoothedWhenTheSceneAsks) {
+  engine_->CreateObject("Environment").AddComponent<RenderSettings>().smoothEdges = true;
   camera_->clearFlags = CameraClearFlags::SolidColor;
   camera_->backgroundColor = Color::black();
   Material red("Unlit");
@@ -170,6 +171,15 @@ TEST_F(Screenshot, EdgesAreSmoothed) {
     }
   ASSERT_GT(full, 500);
   EXPECT_GT(between, 40) << "along an outline of about 100 pixels";
+  engine_->FindObjectsOfType<RenderSettings>()[0]->smoothEdges = false;
+  img = Frame();
+  between = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      Rgb p = At(img, x, y);
+      between += p.r > 30 && p.r < 225 && p.g == 0 && p.b == 0;
+    }
+  EXPECT_EQ(between, 0);
 }
 
 TEST_F(Screenshot, SwappingTheSkinsMaterialsTurnsItGrey) {
