@@ -22,7 +22,7 @@ namespace {
 constexpr int kShadowMapSize = 1024;
 // Mesh program options, as bits of the mask (the order of the mesh shader's options).
 constexpr unsigned kLit = 1, kTextured = 2, kShadows = 4, kFog = 8, kNoise = 16, kOutline = 32,
-                   kVertexShadow = 64, kWorldUv = 128;
+                   kVertexShadow = 64, kTiles = 128;
 constexpr int kInstanceFloats = 32;
 
 Result<GLuint> Compile(GLenum type, const std::string& text, const char* name) {
@@ -253,10 +253,8 @@ struct GlBackend::Impl {
     glBindTexture(GL_TEXTURE_2D, id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glGenerateMipmap(GL_TEXTURE_2D);
-    // Bilinear within the nearest mip level: blending two levels doubles the fetches,
-    // and the software rasteriser pays for each one on the floor's every pixel.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
+                    smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -393,7 +391,7 @@ struct GlBackend::Impl {
     PushMatrix(out, d.model);
     Color c = outline ? d.outlineColor : d.color;
     Push(out, c.r, c.g, c.b, c.a);
-    if (d.worldTile > 0)  // the texture repeats every `worldTile` metres
+    if (d.worldTile > 0)  // the tiles (and texture) repeat every `worldTile` metres
       Push(out, d.uvScale.x / d.worldTile, d.uvScale.y / d.worldTile, d.uvOffset.x, d.uvOffset.y);
     else
       Push(out, d.uvScale.x, d.uvScale.y, d.uvOffset.x, d.uvOffset.y);
@@ -417,7 +415,7 @@ struct GlBackend::Impl {
         const MeshDraw& g = *groups.back().first;
         if (g.mesh == d.mesh && g.kind == d.kind && g.texture == d.texture && g.noise == d.noise &&
             g.noiseScale == d.noiseScale && g.noiseOffset == d.noiseOffset &&
-            g.shadowPerVertex == d.shadowPerVertex && WorldUv(g) == WorldUv(d)) {
+            g.shadowPerVertex == d.shadowPerVertex && Tiled(g) == Tiled(d)) {
           groups.back().count++;
           continue;
         }
@@ -430,7 +428,7 @@ struct GlBackend::Impl {
     return groups;
   }
 
-  static bool WorldUv(const MeshDraw& d) { return d.texture && d.worldTile > 0; }
+  static bool Tiled(const MeshDraw& d) { return d.worldTile > 0; }
 
   unsigned MaskFor(const MeshDraw& d, bool outline) const {
     if (outline) return kOutline | (frame->environment.fog ? kFog : 0);
@@ -438,7 +436,7 @@ struct GlBackend::Impl {
     if (d.kind == ShaderKind::Lit || d.kind == ShaderKind::Outline) m |= kLit;
     if ((m & kLit) && sampledShadow) m |= kShadows | (d.shadowPerVertex ? kVertexShadow : 0);
     if (d.texture) m |= kTextured;
-    if (WorldUv(d)) m |= kWorldUv;
+    if (Tiled(d)) m |= kTiles;
     if (d.kind == ShaderKind::Beam && d.noise) m |= kNoise;
     if (frame->environment.fog) m |= kFog;
     return m;
@@ -751,7 +749,7 @@ struct GlBackend::Impl {
     }
     std::stable_sort(sorted.begin(), sorted.end(), [](const ByDepth& x, const ByDepth& y) {
       const MeshDraw &a = *x.draw, &b = *y.draw;
-      bool aw = WorldUv(a), bw = WorldUv(b);
+      bool aw = Tiled(a), bw = Tiled(b);
       return std::tie(a.mesh, a.kind, a.texture, a.noise, a.shadowPerVertex, aw, x.depth) <
              std::tie(b.mesh, b.kind, b.texture, b.noise, b.shadowPerVertex, bw, y.depth);
     });
@@ -855,12 +853,12 @@ Result<std::unique_ptr<GlBackend>> GlBackend::Create() {
   if (!sun) return Error{sun.error()};
   s.skyWithSun.id = *sun;
   // The common looks up front, so the first frames do not stall on compiles.
-  for (unsigned mask : {kLit, kLit | kShadows, kLit | kShadows | kVertexShadow, kLit | kTextured,
-                        kLit | kTextured | kShadows, kLit | kTextured | kShadows | kWorldUv,
-                        kLit | kTextured | kWorldUv, kOutline,
-                        // the levels' hazy looks: props, small props, the floor
-                        kLit | kShadows | kFog, kLit | kShadows | kVertexShadow | kFog,
-                        kLit | kTextured | kShadows | kWorldUv | kFog}) {
+  for (unsigned mask :
+       {kLit, kLit | kShadows, kLit | kShadows | kVertexShadow, kLit | kTextured,
+        kLit | kTextured | kShadows, kLit | kShadows | kTiles, kLit | kTiles, kOutline,
+        // the levels' hazy looks: props, small props, the floor
+        kLit | kShadows | kFog, kLit | kShadows | kVertexShadow | kFog,
+        kLit | kShadows | kTiles | kFog}) {
     auto id = Link(sources[0], mask);
     if (!id) return Error{id.error()};
     s.meshVariants[mask].id = *id;

@@ -34,7 +34,7 @@ namespace {
 // small draws): the software rasteriser pays for every pixel, and the primitives
 // are fine enough for it.
 const char* kMeshVertex = R"(
-#if defined(TEXTURED) || defined(NOISE)
+#if defined(TEXTURED) || defined(NOISE) || defined(TILES)
 #define SAMPLED 1
 #endif
 layout(location = 0) in vec3 aPosition;
@@ -109,9 +109,9 @@ void main() {
   ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
 #endif
 #ifdef SAMPLED
-#ifdef WORLD_UV
-  // Tiles laid in the world along the face's main axis: a stretched box keeps square
-  // tiles, and neighbouring boxes line up.
+#ifdef TILES
+  // Tiles laid in the world along the face's main axis, one unit a tile: a stretched
+  // box keeps square tiles, and neighbouring boxes line up.
   vec3 an = abs(n);
   vec2 planar = an.y >= max(an.x, an.z) ? world.xz : (an.x >= an.z ? world.zy : world.xy);
   vUv = planar * aUvTransform.xy + aUvTransform.zw;
@@ -146,11 +146,12 @@ void main() {
 )";
 
 // Built with a subset of LIT, TEXTURED, SHADOWS, FOG, NOISE, OUTLINE, VERTEX_SHADOW and
-// WORLD_UV defined (VERTEX_SHADOW: the shadow is looked up per vertex, for small draws;
-// WORLD_UV: the texture is laid in world metres, not the mesh's coordinates): the
+// TILES defined (VERTEX_SHADOW: the shadow is looked up per vertex, for small draws;
+// TILES: a floor's tile pattern laid in world metres, worked out rather than sampled,
+// as a texture fetch costs the software rasteriser more than the arithmetic): the
 // software rasteriser runs both sides of a branch, so options are compiled in.
 const char* kMeshFragment = R"(
-#if defined(TEXTURED) || defined(NOISE)
+#if defined(TEXTURED) || defined(NOISE) || defined(TILES)
 #define SAMPLED 1
 #endif
 in vec3 vUnshadowed;
@@ -198,6 +199,18 @@ void main() {
 #endif
 #ifdef NOISE
   albedo *= texture(uNoiseTexture, vUv * uNoiseTransform.xy + uNoiseTransform.zw);
+#endif
+#ifdef TILES
+  // Tiles of two shades with soft darker joints; where a pixel spans much of a tile the
+  // pattern gives way to its mean, so it does not shimmer far off.
+  vec2 w = fwidth(vUv);
+  float span = max(w.x, w.y);
+  vec2 f = fract(vUv);
+  vec2 edge = min(f, 1.0 - f);
+  float joint = 1.0 - smoothstep(0.0, 0.04 + span, min(edge.x, edge.y));
+  vec2 cell = floor(vUv);
+  float pattern = 1.0 - 0.05 * mod(cell.x + cell.y, 2.0) - 0.13 * joint;
+  albedo.rgb *= 0.92 * mix(0.965, pattern, clamp(2.0 - 4.0 * span, 0.0, 1.0));
 #endif
   vec3 color = albedo.rgb * (vUnshadowed + vShadowed * shadow) + vHighlight * shadow + vEmission;
   float alpha = albedo.a;
@@ -348,7 +361,7 @@ const std::vector<ShaderProgramSource>& RendererShaders() {
       {"mesh",
        kMeshVertex,
        kMeshFragment,
-       {"LIT", "TEXTURED", "SHADOWS", "FOG", "NOISE", "OUTLINE", "VERTEX_SHADOW", "WORLD_UV"}},
+       {"LIT", "TEXTURED", "SHADOWS", "FOG", "NOISE", "OUTLINE", "VERTEX_SHADOW", "TILES"}},
       {"shadow", kShadowVertex, kShadowFragment, {}},
       {"sky", kSkyVertex, kSkyFragment, {"SUN"}},
       {"sprite", kSpriteVertex, kSpriteFragment, {}},

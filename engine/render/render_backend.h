@@ -22,7 +22,7 @@ struct MeshDraw {
   const Texture* noise = nullptr;    // Beam only
   Color color = Color::white();
   Vector2 uvScale{1, 1}, uvOffset{0, 0};
-  float worldTile = 0;  // > 0: the texture is laid in the world, repeating every so many metres
+  float worldTile = 0;  // > 0: a tile pattern laid in the world, a tile every so many metres
   Vector2 noiseScale{1, 1}, noiseOffset{0, 0};
   Color emission = Color::black();
   float gloss = 0.3f;

@@ -23,7 +23,7 @@ const std::vector<ShaderInfo>& AllShaders() {
        BlendMode::Opaque,
        {ColorProp("_Color"), TextureProp("_MainTex"), FloatProp("_Glossiness", 0.3f),
         ColorProp("_EmissionColor", Color::black()),
-        // metres per repeat of _MainTex laid in the world (ground, platforms); 0: the mesh's own
+        // > 0: floor tiles laid in the world, this many metres a tile (ground, platforms)
         FloatProp("_WorldTile", 0)}},
       {"Transparent",
        ShaderKind::Lit,
