@@ -54,6 +54,8 @@ void BuildLevel(Engine& e, Level& level) {
   e.CreateObject("Sun").AddComponent<Light>().transform().setEulerAngles({50, -30, 0});
   GameObject& ground = CreatePrimitive(e, PrimitiveType::Plane, "Ground");
   ground.transform().setLocalScale({6, 1, 6});
+  if (auto tiles = e.FindAsset("materials/ground"))  // the levels' floor: tiles laid in the world
+    ground.GetComponent<MeshRenderer>()->setSharedMaterial(dynamic_cast<Material*>(*tiles));
   const Color colours[] = {{0.8f, 0.3f, 0.2f}, {0.2f, 0.5f, 0.8f}, {0.9f, 0.8f, 0.3f},
                            {0.4f, 0.7f, 0.4f}, {0.6f, 0.6f, 0.6f}, {0.5f, 0.3f, 0.6f}};
   for (Color c : colours) {

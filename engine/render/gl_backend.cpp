@@ -22,7 +22,7 @@ namespace {
 constexpr int kShadowMapSize = 1024;
 // Mesh program options, as bits of the mask (the order of the mesh shader's options).
 constexpr unsigned kLit = 1, kTextured = 2, kShadows = 4, kFog = 8, kNoise = 16, kOutline = 32,
-                   kVertexShadow = 64;
+                   kVertexShadow = 64, kTiles = 128;
 constexpr int kInstanceFloats = 32;
 
 Result<GLuint> Compile(GLenum type, const std::string& text, const char* name) {
@@ -132,8 +132,18 @@ struct ViewShadows {
   StillCasters stillCasters;
 };
 
+// With smoothEdges, the framebuffer the views are drawn into; at the end of the frame an
+// edge-smoothing pass copies it onto the window's (the HUD draws over that, with its own
+// smoothing). The pass touches every pixel, which a software rasteriser feels.
+struct SceneTarget {
+  GLuint fbo = 0, color = 0, depth = 0;  // a colour texture, a depth renderbuffer
+  int width = 0, height = 0;
+  bool failed = false;  // the driver would not make one: draw straight to the window
+};
+
 struct GlBackend::Impl {
-  Program shadow, sky, skyWithSun, sprite;
+  Program shadow, sky, skyWithSun, sprite, smooth;
+  SceneTarget scene;
   std::map<unsigned, Program> meshVariants;  // by option mask, built on first use
   const FrameScene* frame = nullptr;         // the view being drawn
   const CameraView* view = nullptr;
@@ -146,6 +156,7 @@ struct GlBackend::Impl {
   std::vector<ViewShadows> shadowMaps;  // per view, built on first use
   uint64_t frameNumber = 0;
   const ShadowMap* sampledShadow = nullptr;  // the map this view reads, if any
+  GLuint sceneFbo = 0;                       // where this frame's views are drawn
   std::vector<float> instanceData;
   std::vector<SpriteVertex> spriteData;
   std::vector<MeshDraw> shadowDraws;
@@ -167,9 +178,69 @@ struct GlBackend::Impl {
     glDeleteBuffers(2, bufs);
     GLuint vaos[] = {spriteVao, emptyVao};
     glDeleteVertexArrays(2, vaos);
-    for (Program* p : {&shadow, &sky, &skyWithSun, &sprite}) glDeleteProgram(p->id);
+    for (Program* p : {&shadow, &sky, &skyWithSun, &sprite, &smooth}) glDeleteProgram(p->id);
+    ReleaseScene();
     for (auto& [_, p] : meshVariants) glDeleteProgram(p.id);
   }
+  void ReleaseScene() {
+    glDeleteFramebuffers(1, &scene.fbo);
+    glDeleteTextures(1, &scene.color);
+    glDeleteRenderbuffers(1, &scene.depth);
+    scene = {.failed = scene.failed};
+  }
+
+  // The framebuffer to draw this frame's views into, made or resized as needed; the
+  // window's (0) when none can be made.
+  GLuint SceneFramebuffer(int width, int height) {
+    if (scene.failed || width <= 0 || height <= 0) return 0;
+    if (scene.fbo && scene.width == width && scene.height == height) return scene.fbo;
+    ReleaseScene();
+    glGenTextures(1, &scene.color);
+    glBindTexture(GL_TEXTURE_2D, scene.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &scene.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, scene.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &scene.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene.depth);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+      scene.failed = true;
+      ReleaseScene();
+      return 0;
+    }
+    scene.width = width;
+    scene.height = height;
+    return scene.fbo;
+  }
+
+  // Copies the drawn views onto the window's framebuffer, smoothing their edges.
+  void SmoothScene(GLuint fbo, int width, int height) {
+    if (!fbo) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(smooth.id);
+    glUniform1i(smooth.U("uScene"), 0);
+    glUniform2f(smooth.U("uTexel"), 1.0f / width, 1.0f / height);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene.color);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+  }
+
   static void Release(GpuMesh& m) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
@@ -320,7 +391,10 @@ struct GlBackend::Impl {
     PushMatrix(out, d.model);
     Color c = outline ? d.outlineColor : d.color;
     Push(out, c.r, c.g, c.b, c.a);
-    Push(out, d.uvScale.x, d.uvScale.y, d.uvOffset.x, d.uvOffset.y);
+    if (d.worldTile > 0)  // the tiles (and texture) repeat every `worldTile` metres
+      Push(out, d.uvScale.x / d.worldTile, d.uvScale.y / d.worldTile, d.uvOffset.x, d.uvOffset.y);
+    else
+      Push(out, d.uvScale.x, d.uvScale.y, d.uvOffset.x, d.uvOffset.y);
     Push(out, d.emission.r, d.emission.g, d.emission.b, d.gloss);
     Push(out, d.receiveShadows ? 1.0f : 0.0f, outline ? d.outlineWidth : 0.0f, 0, 0);
   }
@@ -341,7 +415,7 @@ struct GlBackend::Impl {
         const MeshDraw& g = *groups.back().first;
         if (g.mesh == d.mesh && g.kind == d.kind && g.texture == d.texture && g.noise == d.noise &&
             g.noiseScale == d.noiseScale && g.noiseOffset == d.noiseOffset &&
-            g.shadowPerVertex == d.shadowPerVertex) {
+            g.shadowPerVertex == d.shadowPerVertex && Tiled(g) == Tiled(d)) {
           groups.back().count++;
           continue;
         }
@@ -354,12 +428,15 @@ struct GlBackend::Impl {
     return groups;
   }
 
+  static bool Tiled(const MeshDraw& d) { return d.worldTile > 0; }
+
   unsigned MaskFor(const MeshDraw& d, bool outline) const {
     if (outline) return kOutline | (frame->environment.fog ? kFog : 0);
     unsigned m = 0;
     if (d.kind == ShaderKind::Lit || d.kind == ShaderKind::Outline) m |= kLit;
     if ((m & kLit) && sampledShadow) m |= kShadows | (d.shadowPerVertex ? kVertexShadow : 0);
     if (d.texture) m |= kTextured;
+    if (Tiled(d)) m |= kTiles;
     if (d.kind == ShaderKind::Beam && d.noise) m |= kNoise;
     if (frame->environment.fog) m |= kFog;
     return m;
@@ -499,7 +576,7 @@ struct GlBackend::Impl {
     target.lightViewProjection = proj * view;
     target.drawnInFrame = frameNumber;
     target.lightDirection = dir;
-    target.spread = 2 * texel;
+    target.spread = 4 * texel;  // the snapping and the soft filter's four taps
     target.casters.clear();
 
     // Casters inside the light's box, drawn with coarse stand-ins of the primitives.
@@ -549,7 +626,7 @@ struct GlBackend::Impl {
             Union(target.movers, ScreenRect(target.casters[i], target.lightViewProjection,
                                             kShadowMapSize, kShadowMapSize));
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glViewport(0, 0, f.width, f.height);
   }
 
@@ -594,6 +671,7 @@ struct GlBackend::Impl {
     glUniform3f(p.U("uSkyTop"), e.skyTop.r, e.skyTop.g, e.skyTop.b);
     glUniform3f(p.U("uSkyHorizon"), e.skyHorizon.r, e.skyHorizon.g, e.skyHorizon.b);
     glUniform3f(p.U("uSkyGround"), e.skyGround.r, e.skyGround.g, e.skyGround.b);
+    glUniform2f(p.U("uFog"), e.fogStart, e.fogEnd);
     glUniform1i(p.U("uRows"), kRows);
     glUniform3f(p.U("uSunDirection"), sun.x, sun.y, sun.z);
     glUniform3f(p.U("uSunColor"), f.light.color.r * s, f.light.color.g * s, f.light.color.b * s);
@@ -623,6 +701,7 @@ struct GlBackend::Impl {
     glUniform3f(p.U("uLightDirection"), d.x, d.y, d.z);
     glUniform3f(p.U("uLightColor"), f.light.color.r * k, f.light.color.g * k, f.light.color.b * k);
     glUniform1f(p.U("uShadowStrength"), f.light.shadowStrength);
+    glUniform1f(p.U("uShadowTexel"), 1.0f / kShadowMapSize);
     auto& e = f.environment;
     glUniform3f(p.U("uAmbientSky"), e.ambientSky.r, e.ambientSky.g, e.ambientSky.b);
     glUniform3f(p.U("uAmbientGround"), e.ambientGround.r, e.ambientGround.g, e.ambientGround.b);
@@ -670,8 +749,9 @@ struct GlBackend::Impl {
     }
     std::stable_sort(sorted.begin(), sorted.end(), [](const ByDepth& x, const ByDepth& y) {
       const MeshDraw &a = *x.draw, &b = *y.draw;
-      return std::tie(a.mesh, a.kind, a.texture, a.noise, a.shadowPerVertex, x.depth) <
-             std::tie(b.mesh, b.kind, b.texture, b.noise, b.shadowPerVertex, y.depth);
+      bool aw = Tiled(a), bw = Tiled(b);
+      return std::tie(a.mesh, a.kind, a.texture, a.noise, a.shadowPerVertex, aw, x.depth) <
+             std::tie(b.mesh, b.kind, b.texture, b.noise, b.shadowPerVertex, bw, y.depth);
     });
     for (size_t i = 0; i < sorted.size(); ++i) opaque[i] = sorted[i].draw;
     SetBlend(BlendMode::Opaque);
@@ -763,7 +843,7 @@ Result<std::unique_ptr<GlBackend>> GlBackend::Create() {
   auto b = std::unique_ptr<GlBackend>(new GlBackend());
   Impl& s = *b->impl_;
   const auto& sources = RendererShaders();
-  Program* programs[] = {&s.meshVariants[0], &s.shadow, &s.sky, &s.sprite};
+  Program* programs[] = {&s.meshVariants[0], &s.shadow, &s.sky, &s.sprite, &s.smooth};
   for (size_t i = 0; i < sources.size(); ++i) {
     auto id = Link(sources[i]);
     if (!id) return Error{id.error()};
@@ -773,8 +853,12 @@ Result<std::unique_ptr<GlBackend>> GlBackend::Create() {
   if (!sun) return Error{sun.error()};
   s.skyWithSun.id = *sun;
   // The common looks up front, so the first frames do not stall on compiles.
-  for (unsigned mask : {kLit, kLit | kShadows, kLit | kShadows | kVertexShadow, kLit | kTextured,
-                        kLit | kTextured | kShadows, kOutline}) {
+  for (unsigned mask :
+       {kLit, kLit | kShadows, kLit | kShadows | kVertexShadow, kLit | kTextured,
+        kLit | kTextured | kShadows, kLit | kShadows | kTiles, kLit | kTiles, kOutline,
+        // the levels' hazy looks: props, small props, the floor
+        kLit | kShadows | kFog, kLit | kShadows | kVertexShadow | kFog,
+        kLit | kShadows | kTiles | kFog}) {
     auto id = Link(sources[0], mask);
     if (!id) return Error{id.error()};
     s.meshVariants[mask].id = *id;
@@ -805,7 +889,14 @@ void GlBackend::Draw(const FrameScene& frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   ++impl_->frameNumber;
+  const bool smoothEdges = !frame.views.empty() && frame.environment.smoothEdges;
+  impl_->sceneFbo = 0;
+  if (smoothEdges) {
+    impl_->sceneFbo = impl_->SceneFramebuffer(frame.width, frame.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->sceneFbo);
+  }
   for (size_t i = 0; i < frame.views.size(); ++i) impl_->DrawView(frame, frame.views[i], i);
+  if (smoothEdges) impl_->SmoothScene(impl_->sceneFbo, frame.width, frame.height);
   impl_->DropUnusedMeshes();
   impl_->DropDeadTextures();
   glBindVertexArray(0);

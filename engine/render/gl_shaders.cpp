@@ -15,12 +15,26 @@ namespace {
   "  return mix(1.0, lit, amount * inside);\n"                                             \
   "}\n"
 
+// Per pixel: four such taps a texel and a half apart, a soft edge about four
+// texels wide instead of a hard step.
+#define RF_SOFT_SHADOW_AT                                                                  \
+  "float SoftShadowAt(sampler2DShadow map, vec3 p, float amount, float texel) {\n"         \
+  "  float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) *\n" \
+  "                 step(p.z, 1.0);\n"                                                     \
+  "  float d = p.z - 0.0015, o = 0.75 * texel;\n"                                          \
+  "  float lit = textureLod(map, vec3(p.x - o, p.y - o, d), 0.0) +\n"                      \
+  "              textureLod(map, vec3(p.x + o, p.y - o, d), 0.0) +\n"                      \
+  "              textureLod(map, vec3(p.x - o, p.y + o, d), 0.0) +\n"                      \
+  "              textureLod(map, vec3(p.x + o, p.y + o, d), 0.0);\n"                       \
+  "  return mix(1.0, lit * 0.25, amount * inside);\n"                                      \
+  "}\n"
+
 // Instanced meshes: lit, unlit, outline hull and beam looks share one program.
 // Light is worked out per vertex and only the shadow per pixel (per vertex too for
 // small draws): the software rasteriser pays for every pixel, and the primitives
 // are fine enough for it.
 const char* kMeshVertex = R"(
-#if defined(TEXTURED) || defined(NOISE)
+#if defined(TEXTURED) || defined(NOISE) || defined(TILES)
 #define SAMPLED 1
 #endif
 layout(location = 0) in vec3 aPosition;
@@ -95,7 +109,15 @@ void main() {
   ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
 #endif
 #ifdef SAMPLED
+#ifdef TILES
+  // Tiles laid in the world along the face's main axis, one unit a tile: a stretched
+  // box keeps square tiles, and neighbouring boxes line up.
+  vec3 an = abs(n);
+  vec2 planar = an.y >= max(an.x, an.z) ? world.xz : (an.x >= an.z ? world.zy : world.xy);
+  vUv = planar * aUvTransform.xy + aUvTransform.zw;
+#else
   vUv = aUv * aUvTransform.xy + aUvTransform.zw;
+#endif
   vColor = aColor;
   vUnshadowed = ambient;
   vShadowed = diffuse;
@@ -123,11 +145,13 @@ void main() {
 }
 )";
 
-// Built with a subset of LIT, TEXTURED, SHADOWS, FOG, NOISE, OUTLINE and VERTEX_SHADOW
-// defined (VERTEX_SHADOW: the shadow is looked up per vertex, for small draws): the
+// Built with a subset of LIT, TEXTURED, SHADOWS, FOG, NOISE, OUTLINE, VERTEX_SHADOW and
+// TILES defined (VERTEX_SHADOW: the shadow is looked up per vertex, for small draws;
+// TILES: a floor's tile pattern laid in world metres, worked out rather than sampled,
+// as a texture fetch costs the software rasteriser more than the arithmetic): the
 // software rasteriser runs both sides of a branch, so options are compiled in.
 const char* kMeshFragment = R"(
-#if defined(TEXTURED) || defined(NOISE)
+#if defined(TEXTURED) || defined(NOISE) || defined(TILES)
 #define SAMPLED 1
 #endif
 in vec3 vUnshadowed;
@@ -154,16 +178,17 @@ uniform sampler2D uMainTexture;
 uniform sampler2D uNoiseTexture;
 uniform vec4 uNoiseTransform;  // the noise's scale and offset over the main texture's coordinates
 uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;  // one texel of the shadow map, in its 0..1 coordinates
 uniform vec3 uFogColor;
 
 layout(location = 0) out vec4 fragColor;
 
-)" RF_SHADOW_AT R"(
+)" RF_SOFT_SHADOW_AT R"(
 void main() {
 #if defined(SHADOWS) && defined(VERTEX_SHADOW)
   float shadow = vShadow;
 #elif defined(SHADOWS)
-  float shadow = ShadowAt(uShadowMap, vLightSpace, vShadowAmount);
+  float shadow = SoftShadowAt(uShadowMap, vLightSpace, vShadowAmount, uShadowTexel);
 #else
   float shadow = 1.0;
 #endif
@@ -174,6 +199,18 @@ void main() {
 #endif
 #ifdef NOISE
   albedo *= texture(uNoiseTexture, vUv * uNoiseTransform.xy + uNoiseTransform.zw);
+#endif
+#ifdef TILES
+  // Tiles of two shades with soft darker joints; where a pixel spans much of a tile the
+  // pattern gives way to its mean, so it does not shimmer far off.
+  vec2 w = fwidth(vUv);
+  float span = max(w.x, w.y);
+  vec2 f = fract(vUv);
+  vec2 edge = min(f, 1.0 - f);
+  float joint = 1.0 - smoothstep(0.0, 0.04 + span, min(edge.x, edge.y));
+  vec2 cell = floor(vUv);
+  float pattern = 1.0 - 0.05 * mod(cell.x + cell.y, 2.0) - 0.13 * joint;
+  albedo.rgb *= 0.92 * mix(0.965, pattern, clamp(2.0 - 4.0 * span, 0.0, 1.0));
 #endif
   vec3 color = albedo.rgb * (vUnshadowed + vShadowed * shadow) + vHighlight * shadow + vEmission;
   float alpha = albedo.a;
@@ -214,6 +251,7 @@ uniform vec3 uCameraPosition;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
+uniform vec2 uFog;  // start, end (metres): the haze over the far ground
 uniform int uRows;
 out vec3 vColor;
 #ifdef SUN
@@ -228,8 +266,12 @@ void main() {
   vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
   vec3 ray = far.xyz / far.w - uCameraPosition;
   vec3 d = normalize(ray);
+  // Below the horizon the far ground, at y = 0, hazed by distance as the fog hazes the
+  // floor: the floor seems to run on to the horizon.
+  float away = max(uCameraPosition.y, 0.5) / max(-d.y, 1e-4);  // metres to the ground
+  float haze = clamp((away - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   vColor = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(d.y, 0.6))
-                      : mix(uSkyHorizon, uSkyGround, pow(-d.y, 0.4));
+                      : mix(uSkyGround, uSkyHorizon, haze);
 #ifdef SUN
   vDirection = ray;  // not normalised: it is affine on screen, so it blends exactly
 #endif
@@ -280,6 +322,38 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
+// Edge smoothing over the drawn scene: four bilinear taps between the diagonal
+// neighbours (each the mean of a 2 x 2 block); where their brightness differs much, an
+// edge runs through and the pixel leans towards their mean. Flat areas stay sharp.
+const char* kSmoothVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1));
+  vUv = corner * 0.5;
+  gl_Position = vec4(corner - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kSmoothFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one pixel, in texture coordinates
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec3 c = texture(uScene, vUv).rgb;
+  vec2 h = uTexel * 0.5;
+  vec3 a = texture(uScene, vUv + vec2(-h.x, -h.y)).rgb;
+  vec3 b = texture(uScene, vUv + vec2(h.x, -h.y)).rgb;
+  vec3 d = texture(uScene, vUv + vec2(-h.x, h.y)).rgb;
+  vec3 e = texture(uScene, vUv + vec2(h.x, h.y)).rgb;
+  const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+  float la = dot(a, kLuma), lb = dot(b, kLuma), ld = dot(d, kLuma), le = dot(e, kLuma);
+  float contrast = max(max(la, lb), max(ld, le)) - min(min(la, lb), min(ld, le));
+  float k = smoothstep(0.04, 0.25, contrast) * 0.6;
+  fragColor = vec4(mix(c, (a + b + d + e) * 0.25, k), 1.0);
+}
+)";
+
 }  // namespace
 
 const std::vector<ShaderProgramSource>& RendererShaders() {
@@ -287,10 +361,11 @@ const std::vector<ShaderProgramSource>& RendererShaders() {
       {"mesh",
        kMeshVertex,
        kMeshFragment,
-       {"LIT", "TEXTURED", "SHADOWS", "FOG", "NOISE", "OUTLINE", "VERTEX_SHADOW"}},
+       {"LIT", "TEXTURED", "SHADOWS", "FOG", "NOISE", "OUTLINE", "VERTEX_SHADOW", "TILES"}},
       {"shadow", kShadowVertex, kShadowFragment, {}},
       {"sky", kSkyVertex, kSkyFragment, {"SUN"}},
       {"sprite", kSpriteVertex, kSpriteFragment, {}},
+      {"smooth", kSmoothVertex, kSmoothFragment, {}},
   };
   return all;
 }

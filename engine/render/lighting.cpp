@@ -23,6 +23,7 @@ RF_COMPONENT(RenderSettings, Behaviour) {
   t.field("fogStartDistance", &RenderSettings::fogStartDistance);
   t.field("fogEndDistance", &RenderSettings::fogEndDistance);
   t.field("shadowDistance", &RenderSettings::shadowDistance);
+  t.field("smoothEdges", &RenderSettings::smoothEdges);
 }
 
 }  // namespace rf

@@ -22,6 +22,7 @@ struct MeshDraw {
   const Texture* noise = nullptr;    // Beam only
   Color color = Color::white();
   Vector2 uvScale{1, 1}, uvOffset{0, 0};
+  float worldTile = 0;  // > 0: a tile pattern laid in the world, a tile every so many metres
   Vector2 noiseScale{1, 1}, noiseOffset{0, 0};
   Color emission = Color::black();
   float gloss = 0.3f;
@@ -62,6 +63,7 @@ struct SceneEnvironment {
   Color fogColor;
   float fogStart = 30, fogEnd = 120;
   float shadowDistance = 40;
+  bool smoothEdges = false;  // an edge-smoothing pass over the drawn scene
 };
 
 struct CameraView {

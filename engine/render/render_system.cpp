@@ -64,6 +64,7 @@ void ApplyMaterial(const Material* m, MeshDraw& d) {
   d.uvOffset = m->GetTextureOffset("_MainTex");
   if (m->HasProperty("_EmissionColor")) d.emission = m->GetColor("_EmissionColor");
   if (m->HasProperty("_Glossiness")) d.gloss = m->GetFloat("_Glossiness");
+  if (m->HasProperty("_WorldTile")) d.worldTile = m->GetFloat("_WorldTile");
   if (m->HasProperty("_OutlineColor")) {
     d.outlineColor = m->GetColor("_OutlineColor");
     d.outlineWidth = m->GetFloat("_Outline");
@@ -103,7 +104,7 @@ SceneEnvironment FindEnvironment() {
   return {s->ambientSkyColor, s->ambientGroundColor, s->skyTopColor,
           s->skyHorizonColor, s->skyGroundColor,     s->fog,
           s->fogColor,        s->fogStartDistance,   s->fogEndDistance,
-          s->shadowDistance};
+          s->shadowDistance,  s->smoothEdges};
 }
 
 MeshDraw DrawFor(const Renderer& r, const Material* m, std::shared_ptr<const Mesh> mesh,

@@ -22,7 +22,9 @@ const std::vector<ShaderInfo>& AllShaders() {
        ShaderKind::Lit,
        BlendMode::Opaque,
        {ColorProp("_Color"), TextureProp("_MainTex"), FloatProp("_Glossiness", 0.3f),
-        ColorProp("_EmissionColor", Color::black())}},
+        ColorProp("_EmissionColor", Color::black()),
+        // > 0: floor tiles laid in the world, this many metres a tile (ground, platforms)
+        FloatProp("_WorldTile", 0)}},
       {"Transparent",
        ShaderKind::Lit,
        BlendMode::Alpha,

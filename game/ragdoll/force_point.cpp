@@ -54,6 +54,19 @@ void forcePoint::Start() {
   selectNearestObi = gameObject().GetComponent<::selectNearestObi>();
 }
 
+namespace {
+// The line tapers from the held part to the pointer and grows thinner and fainter as
+// the pull gets longer, so a long drag does not bar the view.
+void EaseDragLine(LineRenderer& line, float length) {
+  float u = Mathf::Clamp01(length / 6);  // metres of pull, eased
+  float t = u * u * (3 - 2 * u);
+  line.startWidth = Mathf::Lerp(0.06f, 0.035f, t);
+  line.endWidth = Mathf::Lerp(0.03f, 0.012f, t);
+  line.startColor.a = Mathf::Lerp(0.95f, 0.7f, t);
+  line.endColor.a = Mathf::Lerp(0.6f, 0.25f, t);
+}
+}  // namespace
+
 Vector3 forcePoint::ScreenToWorld(Vector3 screen) const {
   return mainCamera ? mainCamera->ScreenToWorldPoint(screen) : Vector3();
 }
@@ -142,6 +155,7 @@ void forcePoint::applyforceToDoll(Vector3 P) {
   if (lineRenderer) {
     lineRenderer->SetPosition(0, P);
     lineRenderer->SetPosition(1, F);
+    EaseDragLine(*lineRenderer, L);
   }
   if (!gameObject().GetComponentInParent<RagdollRef>()) return;  // line only
 

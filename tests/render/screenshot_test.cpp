@@ -152,6 +152,36 @@ TEST_F(Screenshot, SameSceneSameBytes) {
   EXPECT_EQ(a.rgba, b.rgba);
 }
 
+// A slanted edge of a flat red cube on black: the smoothing pass leaves pixels in
+// between along it, not only full red and black; without it the edge is a staircase.
+TEST_F(Screenshot, EdgesAreSmoothedWhenTheSceneAsks) {
+  engine_->CreateObject("Environment").AddComponent<RenderSettings>().smoothEdges = true;
+  camera_->clearFlags = CameraClearFlags::SolidColor;
+  camera_->backgroundColor = Color::black();
+  Material red("Unlit");
+  red.setColor({1, 0, 0, 1});
+  Cube({0, 0, 0}, red).transform().setEulerAngles({0, 0, 20});
+  PixelImage img = Frame();
+  int full = 0, between = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      Rgb p = At(img, x, y);
+      full += p.r == 255;
+      between += p.r > 30 && p.r < 225 && p.g == 0 && p.b == 0;
+    }
+  ASSERT_GT(full, 500);
+  EXPECT_GT(between, 40) << "along an outline of about 100 pixels";
+  engine_->FindObjectsOfType<RenderSettings>()[0]->smoothEdges = false;
+  img = Frame();
+  between = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      Rgb p = At(img, x, y);
+      between += p.r > 30 && p.r < 225 && p.g == 0 && p.b == 0;
+    }
+  EXPECT_EQ(between, 0);
+}
+
 TEST_F(Screenshot, SwappingTheSkinsMaterialsTurnsItGrey) {
   Material skin("Unlit"), grey("Unlit");
   skin.setColor({0.9f, 0.3f, 0.2f, 1});
@@ -302,7 +332,8 @@ class LevelSet : public Screenshot, public ::testing::WithParamInterface<const c
       const Json& t = o["transform"];
       Vector3 at = Read<Vector3>(t["position"]), angles = Read<Vector3>(t["rotation"]);
       for (const Json& c : o["components"]) {
-        if (c["type"] == "Camera") cameraStart = at;
+        if (c["type"] == "Camera") cameraStart = at, cameraAngles_ = angles;
+        if (c["type"] == "RenderSettings") Environment(c["fields"]);
         if (c["type"] == "Light") {
           Light& sun = *engine_->FindObjectsOfType<Light>()[0];
           sun.shadows = LightShadows::Soft;
@@ -331,6 +362,17 @@ class LevelSet : public Screenshot, public ::testing::WithParamInterface<const c
     EXPECT_TRUE(s) << s.error();
     return v;
   }
+  // The scene's sky, ambient light and far ground.
+  void Environment(const Json& fields) {
+    auto& r = engine_->CreateObject("Environment").AddComponent<RenderSettings>();
+    const std::pair<const char*, Color*> colours[] = {{"ambientSkyColor", &r.ambientSkyColor},
+                                                      {"ambientGroundColor", &r.ambientGroundColor},
+                                                      {"skyTopColor", &r.skyTopColor},
+                                                      {"skyHorizonColor", &r.skyHorizonColor},
+                                                      {"skyGroundColor", &r.skyGroundColor}};
+    for (auto [name, colour] : colours)
+      if (fields.contains(name)) *colour = Read<Color>(fields[name]);
+  }
   // The second frame of a scene has its shadows.
   PixelImage Settled() {
     Frame();
@@ -338,6 +380,7 @@ class LevelSet : public Screenshot, public ::testing::WithParamInterface<const c
   }
 
   std::vector<GameObject*> ground_;
+  Vector3 cameraAngles_;
 };
 
 // The ragdoll dragged up against the top wall (the top of the camera's first view at
@@ -363,6 +406,28 @@ TEST_P(LevelSet, TheFloorStaysInViewWithTheRagdollHeldAtTheTop) {
       floor += a.r != b.r || a.g != b.g || a.b != b.b;
     }
   EXPECT_GT(floor, pixels * 3 / 4) << GetParam() << ", the camera " << hips.y + 1.5f << " m up";
+}
+
+// Past the floor's far end the sky below the horizon is the far ground, not a void:
+// with the floor hidden, the pixels it covered keep close to its colour.
+TEST_P(LevelSet, BelowTheHorizonTheSkyCarriesOnTheGround) {
+  const Vector3 start = BuildSet(GetParam());
+  ASSERT_FALSE(ground_.empty());
+  camera_->transform().setPosition(start);
+  camera_->transform().setEulerAngles(cameraAngles_);
+  PixelImage with = Settled();
+  for (GameObject* g : ground_) g->SetActive(false);
+  PixelImage without = Settled();
+  long n = 0, diff[3] = {0, 0, 0};
+  for (int y = with.height / 2; y < with.height; ++y)
+    for (int x = 0; x < with.width; ++x) {
+      Rgb a = At(with, x, y), b = At(without, x, y);
+      if (a.r == b.r && a.g == b.g && a.b == b.b) continue;  // not the floor
+      ++n;
+      diff[0] += a.r - b.r, diff[1] += a.g - b.g, diff[2] += a.b - b.b;
+    }
+  ASSERT_GT(n, with.width * with.height / 8) << GetParam() << ": the floor fills the view's foot";
+  for (long d : diff) EXPECT_LT(std::abs(d / n), 32) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelSet, ::testing::Values("level001", "level002", "level003"));

@@ -7,6 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/camera.h"
+#include "engine/render/lighting.h"
+#include "engine/render/material.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+
 namespace rf {
 namespace {
 
@@ -60,6 +66,31 @@ TEST(Display, NoDisplayIsAClearErrorAndHeadlessStillOpens) {
   EXPECT_EQ((*headless)->width(), 800);
   EXPECT_FALSE((*headless)->ReadPixels());  // nothing drawn, nothing to save
   EXPECT_FALSE(OpenWindow({.width = 0, .headless = true}));
+}
+
+// Headless, the backend draws nothing: a scene with every look turned on (tiled floor,
+// fog, smoothed edges, shadows) runs frames with no GL context to touch.
+TEST(Display, AHeadlessRunDrawsNothing) {
+  DisplayEnv env({});
+  auto window = OpenWindow({.width = 320, .height = 180, .headless = true});
+  ASSERT_TRUE(window);
+  auto backend = CreateRenderBackend(**window);
+  ASSERT_TRUE(backend);
+  EXPECT_FALSE((*backend)->draws());
+  Material tiles("Standard");  // outlives the engine's renderers
+  tiles.SetFloat("_WorldTile", 2);
+  Engine e;
+  auto& renderer = e.AddSystem<RenderSystem>(**window, std::move(*backend));
+  GameObject& cam = e.CreateObject("cam");
+  cam.tag = "MainCamera";
+  cam.AddComponent<Camera>();
+  e.CreateObject("sun").AddComponent<Light>();
+  auto& look = e.CreateObject("Environment").AddComponent<RenderSettings>();
+  look.fog = look.smoothEdges = true;
+  CreatePrimitive(e, PrimitiveType::Cube).GetComponent<MeshRenderer>()->setSharedMaterial(&tiles);
+  for (int i = 0; i < 3; ++i) e.RunFrame(1.0 / 60);
+  EXPECT_EQ(renderer.BuildFrame().views.size(), 1u) << "the frame is still gathered";
+  EXPECT_FALSE((*window)->ReadPixels());
 }
 
 // A display that does not answer is an error naming it, not a run with no

@@ -41,10 +41,42 @@ def box(name, position, size, tag="Untagged", material="materials/grey", body=No
 GROUND_FRONT, GROUND_BACK = -4, 36
 
 
-def ground(name, x, top, width, height=1):
+# The look of a level family: its sky and light, and the ground that runs on to the
+# horizon (the sky below it is the far ground, `far`, about the lit floor's colour); the
+# haze of the horizon thickens over the floor with distance.
+PALETTES = {
+    "meadow": {"ground": "materials/ground", "top": (0.26, 0.47, 0.80), "horizon": (0.78, 0.86, 0.93),
+               "far": (0.44, 0.61, 0.36), "ambient_sky": (0.40, 0.45, 0.52),
+               "ambient_ground": (0.22, 0.21, 0.20)},
+    "desert": {"ground": "materials/ground_sand", "top": (0.30, 0.52, 0.82),
+               "horizon": (0.94, 0.87, 0.74), "far": (0.86, 0.73, 0.52),
+               "ambient_sky": (0.46, 0.46, 0.50), "ambient_ground": (0.30, 0.25, 0.18)},
+    "workshop": {"ground": "materials/ground_slate", "top": (0.22, 0.30, 0.42),
+                 "horizon": (0.70, 0.74, 0.78), "far": (0.52, 0.55, 0.58),
+                 "ambient_sky": (0.42, 0.45, 0.50), "ambient_ground": (0.22, 0.22, 0.23)},
+    "dusk": {"ground": "materials/ground_dusk", "top": (0.20, 0.20, 0.44),
+             "horizon": (0.96, 0.68, 0.48), "far": (0.59, 0.47, 0.45),
+             "ambient_sky": (0.42, 0.38, 0.50), "ambient_ground": (0.26, 0.20, 0.20)},
+    "snow": {"ground": "materials/ground_snow", "top": (0.42, 0.60, 0.86),
+             "horizon": (0.90, 0.94, 0.98), "far": (0.88, 0.91, 0.95),
+             "ambient_sky": (0.50, 0.54, 0.62), "ambient_ground": (0.34, 0.34, 0.36)},
+}
+
+
+def environment(palette):
+    p = PALETTES[palette]
+    rgba = lambda c: [*c, 1]  # noqa: E731
+    return obj("Environment", components=[comp(
+        "RenderSettings", ambientSkyColor=rgba(p["ambient_sky"]),
+        ambientGroundColor=rgba(p["ambient_ground"]), skyTopColor=rgba(p["top"]),
+        skyHorizonColor=rgba(p["horizon"]), skyGroundColor=rgba(p["far"]), fog=True,
+        fogColor=rgba(p["horizon"]), fogStartDistance=25, fogEndDistance=160, shadowDistance=40)])
+
+
+def ground(name, x, top, width, height=1, palette="meadow"):
     depth = GROUND_BACK - GROUND_FRONT
     return box(name, (x, top - height / 2, GROUND_FRONT + depth // 2), (width, height, depth),
-               tag="ground", material="materials/ground")
+               tag="ground", material=PALETTES[palette]["ground"])
 
 
 def ragdoll(style, position):
@@ -53,7 +85,8 @@ def ragdoll(style, position):
     overrides = {part: {"addComponents": [comp(
         "headCollisionBreak", greyMaterial=[asset("materials/grey")],
         skinnedMeshRenderer=ref("Character/" + style + "Skin", "SkinnedMeshRenderer")),
-        comp("ImpactSound", source=ref("Character", "AudioSource"))]}
+        comp("ImpactSound", source=ref("Character", "AudioSource")),
+        comp("ImpactDust", dust=ref("Level/ImpactDust", "ParticleSystem"))]}
         for part in PARTS}
     return {"prefab": "ragdoll_" + style, "name": name, "active": False,
             "transform": {"position": list(position), "rotation": [0, 0, 0], "scale": [1, 1, 1]},
@@ -104,18 +137,32 @@ def camera(position, style, clamp_height):
     return cam
 
 
-def common(camera_pos, ragdoll_pos, drag_style, clamp_height=0, controls=None):
+def break_effect(position, drag_style):
+    """Sparks, flying pieces and a puff where the ragdoll is when it breaks: the effect
+    keeps to the hips while it waits, inactive."""
+    hips = "Character/" + drag_style + "Ragdoll/mixamorig:Hips"
+    return obj("BreakEffect", active=False, position=position, components=[
+        comp("ragdollFollowXy", target=ref(hips), followSpeed=1000, xThreshold=0, yThreshold=0),
+        comp("ParticleSystem", preset="break_sparks")], children=[
+        obj("Debris", components=[comp("ParticleSystem", preset="debris")]),
+        obj("Puff", components=[comp("ParticleSystem", preset="break_puff")])])
+
+
+def common(camera_pos, ragdoll_pos, drag_style, clamp_height=0, controls=None, palette="meadow"):
+    """The parts every level has; `palette` (a PALETTES name) sets its sky and light, and
+    its ground() calls take the same name."""
     return [
         camera(camera_pos, drag_style, clamp_height),
         obj("Sun", position=(0, 10, 0), rotation=(50, -30, 0), components=[
             comp("Light", type="Directional", intensity=0.9, shadows="Soft")]),
-        obj("Environment", components=[comp("RenderSettings", shadowDistance=40)]),
+        environment(palette),
         obj("Level", components=[
             comp("LevelManager", ragdollBreakPart2=ref("BreakEffect"), character2=ref("Character")),
             comp("ragdollSwitcherAB", newRagdoll=ref("Character/newRagdoll"),
-                 oldRagdoll=ref("Character/oldRagdoll"))]),
-        obj("BreakEffect", active=False, position=ragdoll_pos,
-            components=[comp("ParticleSystem", preset="sparks")]),
+                 oldRagdoll=ref("Character/oldRagdoll"))], children=[
+            obj("ImpactDust", position=ragdoll_pos,
+                components=[comp("ParticleSystem", preset="dust", playOnAwake=False)])]),
+        break_effect(ragdoll_pos, drag_style),
         character(ragdoll_pos, drag_style, controls),
         # After the level object: the walls measure the ragdoll the switcher activated.
         *boundary_walls(),

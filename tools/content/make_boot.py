@@ -78,7 +78,7 @@ hud = obj("HUD", layer=5, components=[
         button("settingBtn", "Settings", [(HUD + "/settingsWindow", "HudPanel", "Show")],
                size=(190, 70), anchor=(1, 1), pivot=(1, 1), pos=(-24, -24)),
         obj("fingerIcon", layer=5, active=False, components=[
-            rect(size=(70, 70)), comp("Image", color=[1, 1, 1, 0.85], cornerRadius=35,
+            rect(size=(34, 34)), comp("Image", color=[1, 1, 1, 0.45], cornerRadius=17,
                                       raycastTarget=False)]),
         fullscreen("LevelScreen", [
             label("Title", "Level Complete!", size=(900, 140), font=84, pos=(0, 120), bold=True,

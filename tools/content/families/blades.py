@@ -3,7 +3,18 @@ the mousetrap, the electric socket and tower, the camp fire, the hammer's smoke
 pad and the thunder effect; their sandbox and the levels built around them."""
 import math
 from scene_kit import obj, comp, ref, asset
-from level_kit import common, ground, box, set_edges, GROUND_WIDTH, GROUND_DEPTH
+from level_kit import box, set_edges, GROUND_WIDTH, GROUND_DEPTH
+import level_kit
+
+PALETTE = "workshop"  # this family's sky and ground (level_kit.PALETTES)
+
+
+def common(*args, **kwargs):
+    return level_kit.common(*args, palette=PALETTE, **kwargs)
+
+
+def ground(*args, **kwargs):
+    return level_kit.ground(*args, palette=PALETTE, **kwargs)
 
 
 def shape(name, mesh, position, scale, material, rotation=(0, 0, 0), tag="Untagged",

@@ -4,6 +4,8 @@ its parts, and props whose outline or colour pulses; their sandbox and two level
 from scene_kit import obj, comp, ref, asset
 from level_kit import common, ground, box, set_edges, GROUND_WIDTH, GROUND_DEPTH
 
+PALETTE = "snow"  # this family's sky and ground (level_kit.PALETTES)
+
 
 def shape(name, mesh, position, scale, material, rotation=(0, 0, 0), active=True, children=()):
     return obj(name, position=position, rotation=rotation, scale=scale, active=active,
@@ -157,7 +159,7 @@ def with_tank_parts(objects, tank_name):
 
 
 def floor():
-    return [ground("Ground", 0, 0, 80)] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
+    return [ground("Ground", 0, 0, 80, palette=PALETTE)] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
 
 
 def pane(name, x, z=0, tap=False):
@@ -167,7 +169,7 @@ def pane(name, x, z=0, tap=False):
 
 
 def sandbox():
-    objects = common((0, 4, -14), (0, 0, 0), "new") + floor() + [
+    objects = common((0, 4, -14), (0, 0, 0), "new", palette=PALETTE) + floor() + [
         *pane("GlassPane", -4, 2), *pane("TapPane", 4, 2, tap=True),
         instance("breaker_ball", "BreakerBall", (-8, 0, 2)),
         instance("mirror", "MirrorSet", (7, 0, 0)),
@@ -181,7 +183,7 @@ def sandbox():
 def level_glass(style):
     """The glass hall: panes along the back, a ball on its ramp ready to roll
     through one, and a mirror over a seesaw."""
-    return common((0, 3, -11), (0, 0, 0), style) + floor() + [
+    return common((0, 3, -11), (0, 0, 0), style, palette=PALETTE) + floor() + [
         *pane("PaneLeft", -3.5, 2.2), *pane("PaneRight", 3.5, 2.2, tap=True),
         instance("breaker_ball", "BreakerBall", (-6.5, 0, 2.2)),
         instance("mirror", "MirrorSet", (5, 0, 0)),
@@ -191,7 +193,7 @@ def level_glass(style):
 
 def level_tank(style):
     """The tank yard: a tank that falls apart at a touch, glowing crates, a pane."""
-    objects = common((0, 3, -11), (-2, 0, 0), style) + floor() + [
+    objects = common((0, 3, -11), (-2, 0, 0), style, palette=PALETTE) + floor() + [
         instance("tank", "Tank", (4, 0, 0.5)),
         instance("outline_crate", "OutlineCrate", (-6, 0.5, 0)),
         instance("outline_crate", "OutlineCrate2", (-6, 1.5, 0)),

@@ -3,6 +3,8 @@ molotov and the cannon-shaped bomb; their sandbox and two levels."""
 from scene_kit import obj, comp, ref, asset, rect, button, sound
 from level_kit import common, ground, box, crate, set_edges, GROUND_WIDTH, GROUND_DEPTH
 
+PALETTE = "desert"  # this family's sky and ground (level_kit.PALETTES)
+
 
 def mesh(name, shape, material, position=(0, 0, 0), rotation=(0, 0, 0), scale=(1, 1, 1),
          collider=None, children=()):
@@ -201,8 +203,8 @@ def sandbox():
         children=[button("PushButton", "Push", [("PushDetonator", "detonatorPushDown",
                                                  "detonate")],
                          size=(160, 64), anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 16))])
-    return common((0, 3, -12), (0, 0, 0), "old") + [
-        ground("Ground", 0, 0, 80),
+    return common((0, 3, -12), (0, 0, 0), "old", palette=PALETTE) + [
+        ground("Ground", 0, 0, 80, palette=PALETTE),
         place("nuke_bomb", "NukeBomb", (-8, 0, 0)),
         place("canon_bomb", "CanonBomb", (-5, 0, 0), rotation=(0, 90, 0)),
         place("bomb", "Bomb", (-2, 0, 0)),
@@ -223,8 +225,8 @@ def level_bomb_alley(style):
     xs = [-4.5, -3, -1.5, 1.5, 3, 4.5]
     bombs = obj("Bombs", components=[comp("bombsCollection")], children=[
         place("bomb", "Bomb%d" % i, (x, 0, 0)) for i, x in enumerate(xs, start=1)])
-    return common((0, 3, -10), (0, 0, 0), style) + [
-        ground("Ground", 0, 0, 80),
+    return common((0, 3, -10), (0, 0, 0), style, palette=PALETTE) + [
+        ground("Ground", 0, 0, 80, palette=PALETTE),
         bombs,
         place("molotov", "Molotov", (-7, 0, 0.5)),
         crate("Crate", (7, 0.5, 0)),
@@ -234,8 +236,8 @@ def level_bomb_alley(style):
 def level_detonator_yard(style):
     """A detonator with its pusher crate on a shelf, a cannon aimed at the ragdoll and
     two loose bombs."""
-    return common((0, 3, -10), (0, 0, 0), style) + [
-        ground("Ground", 0, 0, 80),
+    return common((0, 3, -10), (0, 0, 0), style, palette=PALETTE) + [
+        ground("Ground", 0, 0, 80, palette=PALETTE),
         place("canon_bomb", "CanonBomb", (-5, 0, 0), rotation=(0, 90, 0)),
         place("bomb", "BombLeft", (-2, 0, 0)),
         place("bomb", "BombRight", (2, 0, 0)),

@@ -5,6 +5,8 @@ from scene_kit import obj, comp, ref, asset, sound
 from level_kit import common, ground, box, crate, set_edges, GROUND_WIDTH, GROUND_DEPTH
 from fields_shapes import shape, spinner, emitter, trigger_box
 
+PALETTE = "meadow"  # this family's sky and ground (level_kit.PALETTES)
+
 
 def fan_body(blade_material="materials/metal"):
     """Stand, housing and spinning blades; the fan blows along its +z from its origin,
@@ -145,8 +147,8 @@ def beach_ball(name, position):
 def wind_tunnel(style):
     """A volume fan blows across the floor toward a wall of crates; a ray fan rolls
     balls at the ragdoll from the other side."""
-    return common((0, 3, -11), (-1, 0, 0), style) + [
-        ground("Ground", 0, 0, 80),
+    return common((0, 3, -11), (-1, 0, 0), style, palette=PALETTE) + [
+        ground("Ground", 0, 0, 80, palette=PALETTE),
         at("fan_volume", (-7, 1.6, 0), (0, 90, 0),
            {"": {"components": {"BoxCollider": {"size": [3, 3.2, 14], "center": [0, 0, 7]},
                                 "fan_trigger": {"forceStrength": 1500}}}}),
@@ -162,8 +164,8 @@ def wind_tunnel(style):
 def twister(style):
     """The ragdoll stands beside a funnel that catches and swirls it; a simple
     tornado lifts the crates beyond."""
-    return common((0, 3.5, -12), (-3, 0, 0), style) + [
-        ground("Ground", 0, 0, 80),
+    return common((0, 3.5, -12), (-3, 0, 0), style, palette=PALETTE) + [
+        ground("Ground", 0, 0, 80, palette=PALETTE),
         at("tornado_funnel", (0, 3, 0)),
         at("tornado", (6, 0, 1)),
         crate("CrateA", (6, 0.5, 1), kinematic=False),
@@ -174,8 +176,8 @@ def twister(style):
 
 def sandbox():
     """Every force field side by side along the floor, the ragdoll in the middle."""
-    return common((0, 4, -14), (0, 0, 0), "new") + [
-        ground("Ground", 0, 0, 80),
+    return common((0, 4, -14), (0, 0, 0), "new", palette=PALETTE) + [
+        ground("Ground", 0, 0, 80, palette=PALETTE),
         at("fan_ray", (-13, 1.6, 2), (0, 90, 0)),
         beach_ball("Ball", (-10, 0.3, 2)),
         at("fan_volume", (-13, 1.6, -2), (0, 90, 0)),

@@ -4,6 +4,8 @@ levels."""
 from scene_kit import obj, comp, ref, asset, sound
 from level_kit import common, ground, box, crate, set_edges, GROUND_WIDTH, GROUND_DEPTH
 
+PALETTE = "dusk"  # this family's sky and ground (level_kit.PALETTES)
+
 BLOCK = (1.6, 0.8, 1.6)  # m, a jelly block's size
 
 
@@ -112,8 +114,8 @@ def power_up(prefab, name, position, style):
 def sandbox():
     """Every jelly and power-up side by side, the old ragdoll in the middle."""
     style = "old"
-    return common((0, 3, -12), (0, 0, 0), style) + [
-        ground("Ground", 0, 0, 80),
+    return common((0, 3, -12), (0, 0, 0), style, palette=PALETTE) + [
+        ground("Ground", 0, 0, 80, palette=PALETTE),
         place("anim_jelly", "AnimJelly", (-7, BLOCK[1] / 2, 0)),
         place("jelly_block", "JellyBlock", (-3.5, BLOCK[1] / 2, 0)),
         place("rising_jelly", "RisingJelly", (3.5, 0.3, 0)),
@@ -130,8 +132,8 @@ def level_jelly_pads(style):
     over the right pad shrinks the ragdoll and blows it up."""
     hint = obj("BotHint", components=[comp(
         "BotHint", target=ref("PowerUpShrink"), holdSeconds=1, alternate=True)])
-    return common((0, 3, -10), (0, 0, 0), style) + [
-        ground("Ground", 0, 0, 80),
+    return common((0, 3, -10), (0, 0, 0), style, palette=PALETTE) + [
+        ground("Ground", 0, 0, 80, palette=PALETTE),
         place("jelly_block", "JellyLeft", (-2.5, BLOCK[1] / 2, 0)),
         place("jelly_block", "JellyRight", (2.5, BLOCK[1] / 2, 0)),
         power_up("power_up_shrink", "PowerUpShrink", (2.5, 3, 0), style),
@@ -144,8 +146,8 @@ def level_jelly_pads(style):
 def level_wobble_yard(style):
     """A wobbling jelly, a heaving jelly beside the ragdoll and a green orb that makes
     the ragdoll big and heavy enough to break on any fall."""
-    return common((0, 3, -10), (0, 0, 0), style) + [
-        ground("Ground", 0, 0, 80),
+    return common((0, 3, -10), (0, 0, 0), style, palette=PALETTE) + [
+        ground("Ground", 0, 0, 80, palette=PALETTE),
         place("rising_jelly", "RisingJelly", (2.5, 0.3, 0)),
         place("anim_jelly", "AnimJelly", (-3.5, BLOCK[1] / 2, 0)),
         place("jelly_block", "JellyBlock", (5.5, BLOCK[1] / 2, 0)),

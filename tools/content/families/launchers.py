@@ -1,7 +1,18 @@
 """Projectile launchers: the turret cannon, the fireball tank and the laser
 emitter; their sandbox and the levels built around the cannon and the laser."""
 from scene_kit import obj, comp, ref, asset
-from level_kit import common, ground, box, set_edges, sandbox_view, PARTS, GROUND_WIDTH, GROUND_DEPTH
+from level_kit import box, set_edges, sandbox_view, PARTS, GROUND_WIDTH, GROUND_DEPTH
+import level_kit
+
+PALETTE = "desert"  # this family's sky and ground (level_kit.PALETTES)
+
+
+def common(*args, **kwargs):
+    return level_kit.common(*args, palette=PALETTE, **kwargs)
+
+
+def ground(*args, **kwargs):
+    return level_kit.ground(*args, palette=PALETTE, **kwargs)
 
 
 def shape(name, mesh, position=(0, 0, 0), scale=(1, 1, 1), material="materials/grey",

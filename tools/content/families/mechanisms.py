@@ -6,6 +6,8 @@ import math
 from scene_kit import obj, comp, ref, asset, sound
 from level_kit import common, ground, box, set_edges, GROUND_WIDTH, GROUND_DEPTH
 
+PALETTE = "workshop"  # this family's sky and ground (level_kit.PALETTES)
+
 
 def shape(name, mesh, position, scale, material, rotation=(0, 0, 0), tag="Untagged",
           components=(), children=(), active=True):
@@ -235,12 +237,12 @@ PREFABS = {
 # ------------------------------------------------------------------ scenes
 
 def floor(width=GROUND_WIDTH):
-    return [ground("Ground", 0, 0, 80)] + set_edges(width, GROUND_DEPTH)
+    return [ground("Ground", 0, 0, 80, palette=PALETTE)] + set_edges(width, GROUND_DEPTH)
 
 
 def sandbox():
     """Every piece side by side along x; the ragdoll stands by the treadmill."""
-    return common((0, 4, -14), (-3, 0, 0), "new") + floor() + [
+    return common((0, 4, -14), (-3, 0, 0), "new", palette=PALETTE) + floor() + [
         instance("ram_pusher", "ConstantPusher", (-16, 0, -2)),
         instance("moving_wall", "MovingWall", (-13, 0, 0)),
         instance("fidget_spinner", "FidgetSpinner", (-9.5, 0, 0)),
@@ -259,7 +261,7 @@ def sandbox():
 def level_button(style):
     """The button yard: the ragdoll stands beside a press button; pressing it
     drops the anvil, and a treadmill waits to swat it off."""
-    return common((0, 3, -11), (-3, 0, 0), style) + floor() + [
+    return common((0, 3, -11), (-3, 0, 0), style, palette=PALETTE) + floor() + [
         instance("press_button", "PressButton", (-1.2, 0, 0)),
         instance("kicker_treadmill", "Treadmill", (4, 0, 0)),
         instance("barrel_tower", "BarrelStack", (-8, 0, 0)),
@@ -269,7 +271,7 @@ def level_button(style):
 def level_stack(style):
     """The glued tower: a jointed stack of crates, a spinner beside it and a
     constant pusher shoving in from the left."""
-    return common((0, 3.5, -12), (-2, 0, 0), style) + floor() + [
+    return common((0, 3.5, -12), (-2, 0, 0), style, palette=PALETTE) + floor() + [
         instance("jointed_stack", "JointedStack", (3, 0, 0)),
         instance("fidget_spinner", "FidgetSpinner", (-6, 0, 1)),
         instance("ram_pusher", "ConstantPusher", (-15, 0, -1.5)),

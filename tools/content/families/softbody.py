@@ -3,8 +3,20 @@ their particle picker (levels 13 and 23, with forcePointObi), a spike that only
 forcePointNotForce drags (level 24), and two ragdolls that break together
 (level 25, with twoRagdollController). The sandbox holds every piece."""
 from scene_kit import obj, comp, ref, asset
-from level_kit import (common, ground, box, crate, set_edges, PARTS, FEET, GROUND_WIDTH,
+from level_kit import (box, crate, set_edges, PARTS, FEET, GROUND_WIDTH,
                        GROUND_DEPTH)
+import level_kit
+
+PALETTE = "dusk"  # this family's sky and ground (level_kit.PALETTES)
+
+
+def common(*args, **kwargs):
+    return level_kit.common(*args, palette=PALETTE, **kwargs)
+
+
+def ground(*args, **kwargs):
+    return level_kit.ground(*args, palette=PALETTE, **kwargs)
+
 
 CONTROLS = "Character/Controls"
 

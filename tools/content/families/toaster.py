@@ -1,7 +1,18 @@
 """The toaster: a giant toaster whose slot takes a ragdoll part and cooks the
 ragdoll; its sandbox and the two levels built around it."""
 from scene_kit import obj, comp, ref, asset
-from level_kit import common, ground, box, set_edges, sandbox_view, GROUND_WIDTH, GROUND_DEPTH
+from level_kit import box, set_edges, sandbox_view, GROUND_WIDTH, GROUND_DEPTH
+import level_kit
+
+PALETTE = "workshop"  # this family's sky and ground (level_kit.PALETTES)
+
+
+def common(*args, **kwargs):
+    return level_kit.common(*args, palette=PALETTE, **kwargs)
+
+
+def ground(*args, **kwargs):
+    return level_kit.ground(*args, palette=PALETTE, **kwargs)
 
 
 def shape(name, mesh, position, scale, material, collider=True, active=True, rotation=(0, 0, 0),

@@ -7,6 +7,8 @@ from level_kit import (common, ground, box, crate, set_edges, drag_controls, GRO
                        GROUND_DEPTH)
 from fields_shapes import shape, spinner, emitter, trigger_box
 
+PALETTE = "desert"  # this family's sky and ground (level_kit.PALETTES)
+
 WHEEL_CORNERS = [("WheelFL", -0.8, 1.3, True, False), ("WheelFR", 0.8, 1.3, True, False),
                  ("WheelRL", -0.8, -1.3, False, True), ("WheelRR", 0.8, -1.3, False, True)]
 
@@ -227,8 +229,9 @@ def bulldozer_controls(style):
 def bulldozer_yard(style):
     """Grab the stone and the bulldozer starts; it rolls into the ragdoll. The bot
     taps the stone before each throw."""
-    return common((0, 3, -11), (1, 0, 0), style, controls=bulldozer_controls(style)) + [
-        ground("Ground", 0, 0, 80),
+    return common((0, 3, -11), (1, 0, 0), style, controls=bulldozer_controls(style),
+                  palette=PALETTE) + [
+        ground("Ground", 0, 0, 80, palette=PALETTE),
         at("bulldozer", (-8, 1.1, 0.5), (0, 90, 0)),
         {**at("bulldozer_stone", (-3.5, 0.45, -2)), "name": "Stone"},
         crate("CrateA", (6, 0.5, 0)),
@@ -240,8 +243,8 @@ def bulldozer_yard(style):
 def car_park(style):
     """A car park: the barrier lifts when its button is tapped, a horn honks, cars
     drop from the chute on the right, loose wheels lie about."""
-    return common((0, 3, -11), (-2, 0, 0), style) + [
-        ground("Ground", 0, 0, 80),
+    return common((0, 3, -11), (-2, 0, 0), style, palette=PALETTE) + [
+        ground("Ground", 0, 0, 80, palette=PALETTE),
         at("parking_barrier", (2, 0, 2)),
         at("car", (-6, 1.0, 2), (0, 90, 0)),
         at("vehicle_spawner", (11, 5, 1), overrides={"": {"components": {
@@ -254,8 +257,9 @@ def car_park(style):
 
 def sandbox():
     """Every vehicle piece side by side, the ragdoll in the middle."""
-    return common((0, 4, -14), (0, 0, 0), "new", controls=bulldozer_controls("new")) + [
-        ground("Ground", 0, 0, 80),
+    return common((0, 4, -14), (0, 0, 0), "new", controls=bulldozer_controls("new"),
+                  palette=PALETTE) + [
+        ground("Ground", 0, 0, 80, palette=PALETTE),
         at("bulldozer", (-14, 1.1, 1), (0, 90, 0)),
         {**at("bulldozer_stone", (-8, 0.45, -2.5)), "name": "Stone"},
         at("car", (-5, 1.0, 2.5), (0, 90, 0)),
