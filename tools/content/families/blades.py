@@ -2,7 +2,7 @@
 the mousetrap, the electric socket and tower, the camp fire, the hammer's smoke
 pad and the thunder effect; their sandbox and the levels built around them."""
 import math
-from scene_kit import obj, comp, ref, asset
+from scene_kit import obj, comp, ref, asset, sound
 from level_kit import box, set_edges, GROUND_WIDTH, GROUND_DEPTH
 import level_kit
 
@@ -71,11 +71,14 @@ def saw_prefab():
         comp("saw"),
         comp("AudioSource", loop=True, playOnAwake=False, volume=0),
         comp("BladeSawSound", bladeSoundClip=asset("sounds/saw_whine")),
+        # The root's own source is the whine's, so a cut bites through a child's.
+        comp("ImpactSound", source=ref("Saw/Bite", "AudioSource"), minImpulse=2),
     ], children=[blade] + guard + [
         shape("Post", "Cube", (0, -SAW_HEIGHT / 2, 0.14), (0.16, SAW_HEIGHT, 0.16),
               "materials/dark_metal"),
         shape("Foot", "Cube", (0, -SAW_HEIGHT + 0.04, 0.14), (0.8, 0.08, 0.6),
               "materials/dark_metal"),
+        sound("Bite", "saw_bite", play=False),
     ])
 
 
@@ -144,6 +147,11 @@ def trap_prefab():
     ])
 
 
+def sparks_sound():
+    """A crackle each time a spark effect turns on."""
+    return comp("AudioSource", clip=asset("sounds/sparks"), playOnAwake=True)
+
+
 # --- the electric socket: a wall plate that sparks at the first part it finds
 
 def socket_prefab():
@@ -159,7 +167,7 @@ def socket_prefab():
         shape("Warning", "Cube", (0, 0.02, -0.032), (0.12, 0.12, 0.005),
               "materials/hazard_yellow", rotation=(0, 0, 45)),
         obj("Sparks", active=False, components=[
-            comp("ParticleSystem", preset="electric_sparks")]),
+            comp("ParticleSystem", preset="electric_sparks"), sparks_sound()]),
     ] + holes)
 
 
@@ -198,7 +206,7 @@ def tower_prefab():
                               "materials/hazard_yellow", rotation=(0, 0, 45))]),
         obj("Sparks", active=False, position=(0, 0, -0.48), components=[
             comp("ParticleSystem", preset="electric_sparks", loop=True, duration=1,
-                 rateOverTime=70, shapeRadius=0.3)]),
+                 rateOverTime=70, shapeRadius=0.3), sparks_sound()]),
     ])
 
 
@@ -226,7 +234,10 @@ def camp_fire_prefab():
     ])
     return obj("CampFire", children=stones + logs + [
         shape("Embers", "Sphere", (0, 0.03, 0), (0.6, 0.06, 0.6), "materials/ember"),
-        obj("Flames", position=(0, 0.15, 0), components=[comp("ParticleSystem", preset="fire")]),
+        obj("Flames", position=(0, 0.15, 0), components=[
+            comp("ParticleSystem", preset="fire"),
+            comp("AudioSource", clip=asset("sounds/fire_crackle"), volume=0.5, loop=True,
+                 playOnAwake=True)]),
         rack,
         obj("Fire", components=[
             comp("BoxCollider", isTrigger=True, center=[0, 0.5, 0], size=[1.2, 1.0, 1.0]),

@@ -1,6 +1,6 @@
 """Projectile launchers: the turret cannon, the fireball tank and the laser
 emitter; their sandbox and the levels built around the cannon and the laser."""
-from scene_kit import obj, comp, ref, asset
+from scene_kit import obj, comp, ref, asset, sound
 from level_kit import box, set_edges, sandbox_view, PARTS, GROUND_WIDTH, GROUND_DEPTH
 import level_kit
 
@@ -40,7 +40,8 @@ def cannon_prefab():
     pedestal is on layer 2 too, as the sight ray starts inside the turret."""
     root = "Cannon"
     ball = shape("ProjectileTemplate", "Sphere", scale=(0.34, 0.34, 0.34), material="materials/cannon_iron",
-                 collider=comp("SphereCollider", radius=0.5), layer=2, tag="breaker", active=False)
+                 collider=comp("SphereCollider", radius=0.5), layer=2, tag="breaker", active=False,
+                 children=[sound("Boom", "cannon_boom")])  # each shot's copy booms as it appears
     ball["components"].append(comp("Rigidbody", mass=6))
     turret = obj("Turret", position=(0, 1.7, 0), components=[comp(
         "cannon", projectilePrefab=ref(root + "/Turret/ProjectileTemplate"),
@@ -111,7 +112,9 @@ def laser_prefab():
     emitter = {"prefab": "laser2", "name": "EmitterTemplate", "active": False,
                "overrides": {"": {"addComponents": [comp(
                    "LaserBeam", MaxLength=20, HitOffset=0.02,
-                   HitEffect=ref(root + "/EmitterTemplate/HitEffect"))]}}}
+                   HitEffect=ref(root + "/EmitterTemplate/HitEffect")),
+                   comp("AudioSource", clip=asset("sounds/laser_hum"), volume=0.3, loop=True,
+                        playOnAwake=True)]}}}
     return obj(root, components=[comp(
         "lazerInstan", laserPrefab=ref(root + "/EmitterTemplate"), spawnPoint=ref(root + "/SpawnPoint"))],
         children=[
