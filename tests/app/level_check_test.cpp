@@ -10,38 +10,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "tests/app/run_process.h"
-#include "tests/app/test_files.h"
+#include "tests/hazards/content_copy.h"
 
 using namespace rf::testing;
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-// The game's content folder, copied, with its files edited as JSON.
-struct ContentCopy {
-  TempDir dir;
-  std::string root = dir / "content";
-
-  ContentCopy() { fs::copy(RF_GAME_CONTENT_DIR, root, fs::copy_options::recursive); }
-  json Read(const std::string& file) const { return json::parse(std::ifstream(root + "/" + file)); }
-  void Write(const std::string& file, const json& doc) const {
-    fs::create_directories(fs::path(root + "/" + file).parent_path());
-    std::ofstream(root + "/" + file) << doc.dump(1);
-  }
-  // Edits one file in place.
-  void Edit(const std::string& file, const std::function<void(json&)>& change) const {
-    json doc = Read(file);
-    change(doc);
-    Write(file, doc);
-  }
-  ProcessResult Check() const {
-    return RunProcess(RF_RAGFLING,
-                      {"--check-levels", "--content", root, "--data-dir", dir / "data"},
-                      "env SDL_AUDIODRIVER=dummy");
-  }
-};
 
 const std::string kLevel = "scenes/level001.json";
 const std::string kRagdoll = "prefabs/ragdoll_old.json";

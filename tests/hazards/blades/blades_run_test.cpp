@@ -1,6 +1,6 @@
-// ragfling itself on the blades: the level checker on copies of the game's content with one blade, trap or electric piece of a
-// level damaged (each miss named with its file, JSON path and object). The
-// sandbox scenario is in tests/scenarios/hazards.
+// ragfling itself on the blades: the level checker on copies of the game's content with one blade,
+// trap or electric piece of a level damaged (each miss named with its file, JSON path and object).
+// The sandbox scenario is in tests/scenarios/hazards.
 #include <gtest/gtest.h>
 
 #include "tests/hazards/content_copy.h"
@@ -17,7 +17,7 @@ size_t IndexOf(const json& objects, const std::string& name) {
 }
 
 // Overrides one prefab instance of a level; returns the line the check must print about it.
-std::string Override(const HazardContentCopy& c, const std::string& level, const std::string& name,
+std::string Override(const ContentCopy& c, const std::string& level, const std::string& name,
                      const json& overrides, const std::string& what) {
   std::string file = "scenes/" + level + ".json";
   size_t at = 0;
@@ -34,7 +34,7 @@ json Fields(const std::string& type, const json& fields) {
 
 struct Damage {
   const char* what;
-  std::function<std::string(const HazardContentCopy&)> apply;  // the line the check must print
+  std::function<std::string(const ContentCopy&)> apply;  // the line the check must print
 };
 
 const std::vector<Damage> kDamages = {
@@ -91,10 +91,10 @@ bool Has(const std::vector<std::string>& lines, const std::string& want) {
 
 TEST(BladesLevelCheck, EachMissIsNamedWithItsFileAndPlace) {
   for (const Damage& d : kDamages) {
-    HazardContentCopy c;
+    ContentCopy c;
     std::string want = d.apply(c);
     int exitCode = 0;
-    std::vector<std::string> lines = c.Check(exitCode);
+    std::vector<std::string> lines = c.CheckLines(exitCode);
     EXPECT_EQ(exitCode, 1) << d.what;
     EXPECT_TRUE(Has(lines, want)) << d.what << ": expected\n  " << want << "\nnot among:\n"
                                   << ::testing::PrintToString(lines);

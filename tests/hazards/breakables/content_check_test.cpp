@@ -7,31 +7,13 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "tests/app/run_process.h"
-#include "tests/app/test_files.h"
+#include "tests/hazards/content_copy.h"
 
 using namespace rf::testing;
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-struct ContentCopy {
-  TempDir dir;
-  std::string root = dir / "content";
-
-  ContentCopy() { fs::copy(RF_GAME_CONTENT_DIR, root, fs::copy_options::recursive); }
-  void Edit(const std::string& file, const std::function<void(json&)>& change) const {
-    json doc = json::parse(std::ifstream(root + "/" + file));
-    change(doc);
-    std::ofstream(root + "/" + file) << doc.dump(1);
-  }
-  ProcessResult Check() const {
-    return RunProcess(RF_RAGFLING,
-                      {"--check-levels", "--content", root, "--data-dir", dir / "data"},
-                      "env SDL_AUDIODRIVER=dummy");
-  }
-};
 
 size_t IndexOf(const json& objects, const std::string& name) {
   for (size_t i = 0; i < objects.size(); ++i)

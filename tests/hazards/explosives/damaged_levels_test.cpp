@@ -1,5 +1,5 @@
 // The level checker on copies of the explosives' levels, each with one fault.
-#include "tests/hazards/explosives/damaged_content.h"
+#include "tests/hazards/content_copy.h"
 
 using namespace rf::testing;
 using nlohmann::json;
@@ -7,9 +7,9 @@ using nlohmann::json;
 namespace {
 
 TEST(ExplosivesLevelCheck, ABombWithoutItsEffectIsNamed) {
-  DamagedContent c;
+  ContentCopy c;
   c.Edit("scenes/level004.json", [](json& scene) {
-    DamagedContent::Named(scene, "Bombs")["children"][0]["overrides"] = {
+    ContentCopy::Named(scene, "Bombs")["children"][0]["overrides"] = {
         {"Body", {{"components", {{"bomb", {{"particle2", nullptr}}}}}}}};
   });
   ExpectProblem(c,
@@ -19,7 +19,7 @@ TEST(ExplosivesLevelCheck, ABombWithoutItsEffectIsNamed) {
 }
 
 TEST(ExplosivesLevelCheck, ADetonatorWithoutItsBombIsNamed) {
-  DamagedContent c;
+  ContentCopy c;
   c.Edit("prefabs/hazards/detonator.json", [](json& prefab) {
     json& comps = prefab["root"]["components"];
     for (auto it = comps.begin(); it != comps.end(); ++it)

@@ -10,11 +10,11 @@ using nlohmann::json;
 namespace {
 
 TEST(FieldsLevelCheck, AFunnelWithoutItsCatchVolumeIsNamed) {
-  HazardContentCopy copy;
+  ContentCopy copy;
   copy.Edit("prefabs/hazards/tornado_funnel.json",
             [](json& p) { RemoveComponents(p["root"], "SphereCollider"); });
   int exitCode = 0;
-  std::vector<std::string> lines = copy.Check(exitCode);
+  std::vector<std::string> lines = copy.CheckLines(exitCode);
   EXPECT_EQ(exitCode, 1);
   std::string want = copy.root +
                      "/scenes/level017.json: object 'Funnel', SC_Tornado: no catch volume: the "
@@ -25,13 +25,13 @@ TEST(FieldsLevelCheck, AFunnelWithoutItsCatchVolumeIsNamed) {
 }
 
 TEST(FieldsLevelCheck, ARayFanWithNothingToBlowIsNamed) {
-  HazardContentCopy copy;
+  ContentCopy copy;
   copy.Edit("scenes/level007.json", [](json& doc) {
     for (json& o : doc["objects"])
       if (o.value("tag", "") == "BodyPart") o["tag"] = "Untagged";
   });
   int exitCode = 0;
-  std::vector<std::string> lines = copy.Check(exitCode);
+  std::vector<std::string> lines = copy.CheckLines(exitCode);
   EXPECT_EQ(exitCode, 1);
   std::string want = "object 'RayFan', fan: nothing in the scene is tagged \"BodyPart\"";
   bool found = false;

@@ -1,5 +1,5 @@
 // The level checker on copies of the jelly levels, each with one fault.
-#include "tests/hazards/explosives/damaged_content.h"
+#include "tests/hazards/content_copy.h"
 
 using namespace rf::testing;
 using nlohmann::json;
@@ -7,9 +7,9 @@ using nlohmann::json;
 namespace {
 
 TEST(JellyLevelCheck, APowerUpWithoutTheRagdollsScaleIsNamed) {
-  DamagedContent c;
+  ContentCopy c;
   c.Edit("scenes/level008.json",
-         [](json& scene) { DamagedContent::Named(scene, "PowerUpShrink").erase("overrides"); });
+         [](json& scene) { ContentCopy::Named(scene, "PowerUpShrink").erase("overrides"); });
   ExpectProblem(c,
                 "scenes/level008.json: /objects/12: object 'PowerUpShrink', "
                 "powerUpSize.ragdollScaling: no ragdoll scale to change: taking the power-up does "
@@ -17,9 +17,9 @@ TEST(JellyLevelCheck, APowerUpWithoutTheRagdollsScaleIsNamed) {
 }
 
 TEST(JellyLevelCheck, ASideVolumeWithoutAWobbleIsNamed) {
-  DamagedContent c;
+  ContentCopy c;
   c.Edit("scenes/level018.json", [](json& scene) {
-    DamagedContent::Named(scene, "AnimJelly")["overrides"] = {
+    ContentCopy::Named(scene, "AnimJelly")["overrides"] = {
         {"Left", {{"components", {{"jellyTrigger", {{"jellside", 5}}}}}}}};
   });
   ExpectProblem(

@@ -1,6 +1,6 @@
 // The level checker on copies of the launcher levels, each with a hazard
 // missing a piece: every miss is named with its file, place and component.
-#include "tests/hazards/level_check_copy.h"
+#include "tests/hazards/content_copy.h"
 
 using namespace rf::testing;
 using nlohmann::json;
@@ -8,10 +8,10 @@ using nlohmann::json;
 namespace {
 
 TEST(LauncherLevelCheck, ACannonWithoutProjectileOrMuzzleIsNamed) {
-  DamagedContent c;
+  ContentCopy c;
   c.Edit("scenes/level010.json", [](json& scene) {
     json& fields =
-        DamagedContent::Named(scene, "Cannon")["overrides"]["Turret"]["components"]["cannon"];
+        ContentCopy::Named(scene, "Cannon")["overrides"]["Turret"]["components"]["cannon"];
     fields["projectilePrefab"] = nullptr;
     fields["muzzle"] = nullptr;
   });
@@ -25,7 +25,7 @@ TEST(LauncherLevelCheck, ACannonWithoutProjectileOrMuzzleIsNamed) {
 }
 
 TEST(LauncherLevelCheck, ALaserWithoutABeamIsNamedInEveryLevelThatUsesIt) {
-  DamagedContent c;
+  ContentCopy c;
   c.Edit("prefabs/laser2.json", [](json& prefab) {
     json& comps = prefab["root"]["components"];
     comps.erase(comps.begin());  // the LineRenderer
@@ -38,9 +38,9 @@ TEST(LauncherLevelCheck, ALaserWithoutABeamIsNamedInEveryLevelThatUsesIt) {
 }
 
 TEST(LauncherLevelCheck, ABeamThatReachesNowhereIsNamed) {
-  DamagedContent c;
+  ContentCopy c;
   c.Edit("scenes/level020.json", [](json& scene) {
-    DamagedContent::Named(scene, "Laser")["overrides"] = {
+    ContentCopy::Named(scene, "Laser")["overrides"] = {
         {"EmitterTemplate", {{"components", {{"LaserBeam", {{"MaxLength", 0}}}}}}}};
   });
   ProcessResult r = c.Check();

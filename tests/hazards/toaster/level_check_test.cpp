@@ -1,5 +1,5 @@
 // The level checker on copies of the toaster levels, each with a piece missing.
-#include "tests/hazards/level_check_copy.h"
+#include "tests/hazards/content_copy.h"
 
 using namespace rf::testing;
 using nlohmann::json;
@@ -7,9 +7,9 @@ using nlohmann::json;
 namespace {
 
 TEST(ToasterLevelCheck, ASlotWithoutItsToasterAndAToasterWithoutItsClipsAreNamed) {
-  DamagedContent c;
+  ContentCopy c;
   c.Edit("scenes/level006.json", [](json& scene) {
-    DamagedContent::Named(scene, "Toaster")["overrides"] = {
+    ContentCopy::Named(scene, "Toaster")["overrides"] = {
         {"Slot", {{"components", {{"ToasterInContact", {{"toaster", nullptr}}}}}}},
         {"", {{"components", {{"Animator", {{"controller", nullptr}}}}}}}};
   });
@@ -23,7 +23,7 @@ TEST(ToasterLevelCheck, ASlotWithoutItsToasterAndAToasterWithoutItsClipsAreNamed
 }
 
 TEST(ToasterLevelCheck, ACookClipThatNeverReportsItsEndIsNamed) {
-  DamagedContent c;
+  ContentCopy c;
   c.Edit("anim/toaster_cook.json", [](json& clip) { clip["events"].erase(1); });
   ProcessResult r = c.Check();
   EXPECT_TRUE(

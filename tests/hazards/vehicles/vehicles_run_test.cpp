@@ -17,12 +17,12 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& file,
 }
 
 TEST(VehiclesLevelCheck, ABulldozerWithoutWheelsIsNamed) {
-  HazardContentCopy copy;
+  ContentCopy copy;
   copy.Edit("prefabs/hazards/bulldozer.json", [](json& p) {
     for (json& child : p["root"]["children"]) RemoveComponents(child, "WheelControl");
   });
   int exitCode = 0;
-  auto lines = copy.Check(exitCode);
+  auto lines = copy.CheckLines(exitCode);
   EXPECT_EQ(exitCode, 1);
   EXPECT_TRUE(HasLine(lines, "/scenes/level011.json: ",
                       "object 'Bulldozer', CarControl.wheels: a vehicle without wheels"))
@@ -30,13 +30,13 @@ TEST(VehiclesLevelCheck, ABulldozerWithoutWheelsIsNamed) {
 }
 
 TEST(VehiclesLevelCheck, ABarrierButtonWithoutItsTagIsNamed) {
-  HazardContentCopy copy;
+  ContentCopy copy;
   copy.Edit("prefabs/hazards/parking_barrier.json", [](json& p) {
     for (json& child : p["root"]["children"])
       if (child["name"] == "Button") child["tag"] = "Untagged";
   });
   int exitCode = 0;
-  auto lines = copy.Check(exitCode);
+  auto lines = copy.CheckLines(exitCode);
   EXPECT_EQ(exitCode, 1);
   EXPECT_TRUE(HasLine(lines, "/scenes/level021.json: ",
                       "parkingRoadHitter: nothing in the scene is tagged \"interactable\""))
