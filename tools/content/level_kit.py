@@ -201,3 +201,13 @@ def sandbox_view(objects, style="old"):
         if c["type"] == "cameraFollow":
             c["enabled"] = False
     return objects
+
+
+def place(prefab, name, position, rotation=(0, 0, 0), overrides=None):
+    """An instance of prefabs/hazards/PREFAB.json, named and placed in the scene."""
+    inst = {"prefab": "hazards/" + prefab, "name": name,
+            "transform": {"position": list(position), "rotation": list(rotation),
+                          "scale": [1, 1, 1]}}
+    if overrides:
+        inst["overrides"] = overrides
+    return inst

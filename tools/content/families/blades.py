@@ -3,7 +3,7 @@ the mousetrap, the electric socket and tower, the camp fire, the hammer's smoke
 pad and the thunder effect; their sandbox and the levels built around them."""
 import math
 from scene_kit import obj, comp, ref, asset, sound
-from level_kit import box, set_edges, GROUND_WIDTH, GROUND_DEPTH
+from level_kit import box, place, set_edges, GROUND_WIDTH, GROUND_DEPTH
 import level_kit
 
 PALETTE = "workshop"  # this family's sky and ground (level_kit.PALETTES)
@@ -300,15 +300,6 @@ PREFABS = {
     "hazards/hammer_smoke": hammer_smoke_prefab(),
     "hazards/thunder_particles": thunder_prefab(),
 }
-
-
-def place(prefab, name, position, rotation=(0, 0, 0), overrides=None):
-    inst = {"prefab": "hazards/" + prefab, "name": name,
-            "transform": {"position": list(position), "rotation": list(rotation),
-                          "scale": [1, 1, 1]}}
-    if overrides:
-        inst["overrides"] = overrides
-    return inst
 
 
 def wall_socket(name, x, height):

@@ -1,7 +1,7 @@
 """Explosives: the contact bomb, the nuclear bomb, the plunger detonators, the
 molotov and the cannon-shaped bomb; their sandbox and two levels."""
 from scene_kit import obj, comp, ref, asset, rect, button, sound
-from level_kit import common, ground, box, crate, set_edges, GROUND_WIDTH, GROUND_DEPTH
+from level_kit import common, ground, box, crate, place, set_edges, GROUND_WIDTH, GROUND_DEPTH
 
 PALETTE = "desert"  # this family's sky and ground (level_kit.PALETTES)
 
@@ -176,15 +176,6 @@ PREFABS = {
     "hazards/molotov": molotov_prefab(),
     "hazards/canon_bomb": canon_prefab(),
 }
-
-
-def place(prefab, name, position, rotation=(0, 0, 0), overrides=None):
-    inst = {"prefab": "hazards/" + prefab, "name": name,
-            "transform": {"position": list(position), "rotation": list(rotation),
-                          "scale": [1, 1, 1]}}
-    if overrides:
-        inst["overrides"] = overrides
-    return inst
 
 
 def pusher_shelf(x, height=2.2):

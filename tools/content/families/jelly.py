@@ -2,7 +2,7 @@
 volumes, the rising jelly, the grow and shrink power-ups; their sandbox and two
 levels."""
 from scene_kit import obj, comp, ref, asset, sound
-from level_kit import common, ground, box, crate, set_edges, GROUND_WIDTH, GROUND_DEPTH
+from level_kit import common, ground, box, crate, place, set_edges, GROUND_WIDTH, GROUND_DEPTH
 
 PALETTE = "dusk"  # this family's sky and ground (level_kit.PALETTES)
 
@@ -96,19 +96,11 @@ PREFABS = {
 }
 
 
-def place(prefab, name, position, overrides=None):
-    inst = {"prefab": "hazards/" + prefab, "name": name,
-            "transform": {"position": list(position), "rotation": [0, 0, 0], "scale": [1, 1, 1]}}
-    if overrides:
-        inst["overrides"] = overrides
-    return inst
-
-
 def power_up(prefab, name, position, style):
     """A power-up that scales the ragdoll the level plays with."""
     scaling = ref("Character/" + style + "Ragdoll", "PuppetScale")
     return place(prefab, name, position,
-                 {"": {"components": {"powerUpSize": {"ragdollScaling": scaling}}}})
+                 overrides={"": {"components": {"powerUpSize": {"ragdollScaling": scaling}}}})
 
 
 def sandbox():
