@@ -8,21 +8,16 @@ import toaster as toaster_family
 EDGES = set_edges(GROUND_WIDTH, GROUND_DEPTH)
 
 
-def hint(target, hold=1.5, tap=None, alternate=False):
-    fields = {"target": ref(target), "holdSeconds": hold, "alternate": alternate}
-    if tap:
-        fields["tap"] = ref(tap)
-    return obj("BotHint", components=[comp("BotHint", **fields)])
+def hint(target, hold=1.5):
+    """The bot holds the head at `target` on every other try; the tries between are
+    its usual throw, for when the hold alone does not break the ragdoll."""
+    return obj("BotHint", components=[comp(
+        "BotHint", target=ref(target), holdSeconds=hold, alternate=True)])
 
 
 def spot(name, position):
     """An empty the bot pulls the head to."""
     return obj(name, position=position)
-
-
-def back_wall(x, width, height, material="materials/stone", z=2.5):
-    """A wall behind the set, on the ragdoll's side of the back edge."""
-    return box("BackWall", (x, height / 2, z), (width, height, 0.5), material=material)
 
 
 # --- 26: the powder stairs (explosives)
@@ -31,17 +26,17 @@ def powder_stairs(style):
     """Three wide steps down to the right, a bomb at the lip of each and the nuclear
     bomb at the foot: tumble the ragdoll down and every landing is by a bomb."""
     pal = "desert"
-    steps = [box("Step%d" % i, (x, h / 2, 0), (3, h, 6), material="materials/stone")
-             for i, (x, h) in enumerate([(-6, 4.5), (-3, 3), (0, 1.5)], start=1)]
+    steps = [box("Step%d" % i, (x, h / 2, 0), (2.2, h, 6), material="materials/stone")
+             for i, (x, h) in enumerate([(-4, 3), (-1.8, 2), (0.4, 1)], start=1)]
     bombs = obj("Bombs", components=[comp("bombsCollection")], children=[
         place("bomb", "Bomb%d" % i, (x, h, -0.6)) for i, (x, h) in
-        enumerate([(-4.9, 4.5), (-1.9, 3), (1.1, 1.5)], start=1)])
-    return common((0, 3, -12), (-6.2, 4.5, 0), style, palette=pal) + [
+        enumerate([(-3.2, 3), (-1.0, 2), (1.2, 1)], start=1)])
+    return common((0, 4, -12), (-4.4, 3, 0), style, palette=pal) + [
         ground("Ground", 0, 0, 80, palette=pal),
         *steps,
         bombs,
-        place("nuke_bomb", "NukeBomb", (4.5, 0, 0.4)),
-        crate("Crate", (7.5, 0.5, 0)),
+        place("nuke_bomb", "NukeBomb", (3.4, 0, 0.4)),
+        crate("Crate", (6, 0.5, 0)),
     ] + EDGES
 
 
@@ -60,7 +55,7 @@ def camp(style):
         hammer("Hammer", (5.5, 3.5, 1.5)),
         box("Log", (-6.5, 0.3, 0.5), (2.4, 0.6, 0.6), material="materials/wood"),
         spot("FireSpot", (0, 0.9, 0)),
-        hint("FireSpot", hold=2.0, alternate=True),
+        hint("FireSpot", hold=2.0),
     ] + EDGES
 
 
@@ -73,7 +68,7 @@ def kitchen_wall(style):
     foot = (3.5, 3.2, 0)
     return common((0, 3.2, -11), (-4, 0, 0), style, clamp_height=1, palette=pal) + [
         ground("Ground", 0, 0, 80, palette=pal),
-        back_wall(2, 14, 6, "materials/plastic_white", z=1.4),
+        box("TiledWall", (2, 3, 1.4), (14, 6, 0.5), material="materials/plastic_white"),
         box("Counter", (3, 0.5, 0.4), (6, 1, 1.6), material="materials/wood"),
         box("CounterTop", (3, 1.05, 0.3), (6.2, 0.1, 1.8), material="materials/dark_metal"),
         box("Shelf", (3.5, 3.1, 0.3), (2.6, 0.2, 1.6), material="materials/wood"),
@@ -100,13 +95,18 @@ def updraft(style):
         place("fan_volume", "UpFan", (0, -0.2, 0), (-90, 0, 0), stream),
         box("Grate", (0, -0.02, -1.6), (4, 0.04, 0.2), material="materials/dark_metal"),
         box("RoofBeam", (0, 6.6, 0.5), (7, 0.3, 0.4), material="materials/dark_metal"),
+        box("GantryLeft", (-3.4, 3.3, 0.5), (0.3, 6.6, 0.3), material="materials/dark_metal"),
+        box("GantryRight", (3.4, 3.3, 0.5), (0.3, 6.6, 0.3), material="materials/dark_metal"),
         crate("HungCrateA", (-1.2, 6, 0)),
         crate("HungCrateB", (1.2, 6, 0)),
         place("constant_pusher", "Pusher", (-8, 0.5, 0),
               overrides={"": {"components": {"applyconstantforce": {"forceMagnitude": 200}}}}),
-        place("magnet", "Magnet", (6.5, 4, 0)),
+        # Poles up on a post: it catches the ragdoll thrown out of the column.
+        box("MagnetPost", (6, 1.3, 0.3), (0.3, 2.6, 0.3), material="materials/dark_metal"),
+        place("magnet", "Magnet", (6, 3.2, 0), (0, 0, 180),
+              {"": {"components": {"magnetForce": {"magnetRadius": 2.5}}}}),
         spot("ColumnSpot", (0, 1.2, 0)),
-        hint("ColumnSpot", hold=1.0, alternate=True),
+        hint("ColumnSpot", hold=1.0),
     ] + EDGES
 
 
@@ -118,15 +118,14 @@ def wind_saws(style):
     pal = "workshop"
     wind = {"": {"components": {"BoxCollider": {"size": [3, 3.2, 10], "center": [0, 0, 5]},
                                 "fan_trigger": {"forceStrength": 1800}}}}
-    return common((0, 2.8, -10), (-6.5, 0, 0), style, palette=pal) + [
+    return common((0, 2.8, -11), (-5, 0, 0), style, palette=pal) + [
         ground("Ground", 0, 0, 80, palette=pal),
-        place("fan_volume", "Fan", (-4, 1.6, 0), (0, 90, 0), wind),
-        place("saw", "SawLow", (3.5, SAW_HEIGHT, 0)),
-        box("SawCrate", (5.4, 0.6, 0.2), (1.2, 1.2, 1.2), material="materials/wood"),
-        place("saw", "SawHigh", (5.4, 1.2 + SAW_HEIGHT + 0.1, 0)),
-        back_wall(4.5, 4, 4, "materials/dark_metal", z=1.2),
-        spot("WindSpot", (-1, 1.3, 0)),
-        hint("WindSpot", hold=1.2, alternate=True),
+        place("fan_volume", "Fan", (-3, 1.6, 0), (0, 90, 0), wind),
+        place("saw", "SawLow", (2.5, SAW_HEIGHT, 0)),
+        box("SawCrate", (4.4, 0.6, 0.2), (1.2, 1.2, 1.2), material="materials/wood"),
+        place("saw", "SawHigh", (4.4, 1.2 + SAW_HEIGHT + 0.1, 0)),
+        spot("WindSpot", (0, 1.3, 0)),
+        hint("WindSpot", hold=1.2),
     ] + EDGES
 
 
@@ -140,13 +139,13 @@ def breakfast_bombs(style):
     foot = (0, 1.0, 0)
     bombs = obj("Bombs", components=[comp("bombsCollection")], children=[
         place("bomb", "Bomb%d" % i, (x, 0, z)) for i, (x, z) in
-        enumerate([(-2.6, -0.3), (-3.4, 0.6), (2.6, -0.3), (3.4, 0.6)], start=1)])
-    return common((0, 3, -10), (-5.5, 0, 0), style, palette=pal) + [
+        enumerate([(-2.4, -0.3), (-3.0, 0.7), (2.4, -0.3), (3.0, 0.7)], start=1)])
+    return common((0, 3, -10.5), (-4.8, 0, 0), style, palette=pal) + [
         ground("Ground", 0, 0, 80, palette=pal),
         box("Table", (0, 0.5, 0.2), (2.8, 1.0, 1.8), material="materials/wood"),
         toaster_family.toaster("Toaster", foot),
         bombs,
-        place("molotov", "Molotov", (6, 0, 0.8)),
+        place("molotov", "Molotov", (4.4, 0, 0.8)),
     ] + toaster_family.slot_hint(foot) + EDGES
 
 
@@ -156,15 +155,15 @@ def storm(style):
     """A funnel swirls the ragdoll about between a live tower and a socket on a post;
     thunder rolls overhead: a swing in the wind touches a wire."""
     pal = "workshop"
-    return common((0, 3.5, -12), (-5.5, 0, 0), style, palette=pal) + [
+    return common((0, 3.5, -12), (-5, 0, 0), style, palette=pal) + [
         ground("Ground", 0, 0, 80, palette=pal),
-        place("tornado_funnel", "Funnel", (0, 3, 0)),
+        place("tornado_funnel", "Funnel", (0, 2, 0)),
         place("electric_tower", "ElectricTower", (3.2, TOWER_LIVE, 0)),
         box("SocketPost", (-2.8, 1.2, 0.35), (0.6, 2.4, 0.4), material="materials/wood"),
         place("electric_socket", "ElectricSocket", (-2.8, 1.6, 0.1)),
-        place("thunder_particles", "ThunderParticles", (1, 7.5, 2)),
-        crate("Crate", (7, 0.5, 0)),
-        hint("ElectricTower", hold=1.5, alternate=True),
+        place("thunder_particles", "ThunderParticles", (4, 6.5, 2)),
+        crate("Crate", (5.5, 0.5, 0)),
+        hint("ElectricTower", hold=1.5),
     ] + EDGES
 
 
