@@ -163,7 +163,7 @@ def storm(style):
         place("electric_socket", "ElectricSocket", (-2.8, 1.6, 0.1)),
         place("thunder_particles", "ThunderParticles", (4, 6.5, 2)),
         crate("Crate", (5.5, 0.5, 0)),
-        hint("ElectricTower", hold=1.5),
+        hint("ElectricTower", hold=2.5),
     ] + EDGES
 
 
