@@ -54,7 +54,7 @@ def camp(style):
         place("hammer_smoke", "HammerSmoke", (5.5, 0, 1.5)),
         hammer("Hammer", (5.5, 3.5, 1.5)),
         box("Log", (-6.5, 0.3, 0.5), (2.4, 0.6, 0.6), material="materials/wood"),
-        spot("FireSpot", (0, 0.9, 0)),
+        spot("FireSpot", (0, 0.45, 0)),
         hint("FireSpot", hold=2.0),
     ] + EDGES
 
@@ -74,7 +74,7 @@ def kitchen_wall(style):
         box("Shelf", (3.5, 3.1, 0.3), (2.6, 0.2, 1.6), material="materials/wood"),
         box("Bracket", (3.5, 2.6, 1.0), (0.2, 0.8, 0.2), material="materials/dark_metal"),
         toaster_family.toaster("Toaster", foot),
-        crate("Kettle", (1.2, 1.6, 0.2)),
+        crate("Crate", (1.2, 1.6, 0.2)),
     ] + toaster_family.slot_hint(foot) + EDGES
 
 
