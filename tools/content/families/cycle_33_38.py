@@ -37,36 +37,43 @@ def pedestal(name, x, top, size=1.6, material="materials/grey"):
     return box(name, (x, top / 2, 0), (size, top, size), material=material)
 
 
+def gentle_shrink(orb):
+    """A shrink orb whose bomb breaks the ragdoll but flings the pieces only as hard
+    as a jelly does: at its full push they would leave the set."""
+    orb["overrides"][""]["components"]["bomb"] = {"forceMagnitude": 400}
+    return orb
+
+
 def level_jelly_well(style):
     """The jelly well: a pit between two ledges, its floor a bed of jelly; a shrink
     orb hangs over the mouth. Drop the ragdoll in and it bounces up into the orb."""
     palette = "dusk"
-    pit_floor = -2.5
+    pit_floor = -1.8
     jelly_y = pit_floor + BLOCK[1] / 2
-    return common((0, 1.5, -10), (-4.5, 0, 0), style, palette=palette) + [
+    return common((0, 1.5, -10), (-4, 0, 0), style, palette=palette) + [
         ground("GroundLeft", -21.5, 0, 37, height=4, palette=palette),
         ground("GroundRight", 21.5, 0, 37, height=4, palette=palette),
         ground("PitFloor", 0, pit_floor, 6, palette=palette),
         place("jelly_block", "JellyLeft", (-2.1, jelly_y, 0)),
         place("anim_jelly", "AnimJelly", (0, jelly_y, 0)),
         place("jelly_block", "JellyRight", (2.1, jelly_y, 0)),
-        power_up("power_up_shrink", "PowerUpShrink", (0, 1.2, 0), style),
-        crate("CrateA", (6, 0.5, 0)),
-        crate("CrateB", (6, 1.5, 0)),
+        gentle_shrink(power_up("power_up_shrink", "PowerUpShrink", (0, 1.2, 0), style)),
+        crate("CrateA", (5, 0.5, 0)),
+        crate("CrateB", (5, 1.5, 0)),
     ] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
 
 
 def level_saucer(style):
-    """The saucer under fire: a spinning saucer hovers over a wall with a cannon
-    beyond it. Lift the head over the wall: a shot that misses it hits the saucer,
-    whose blast breaks whatever part is near."""
+    """The saucer under fire: a cannon waits behind a wall, a spinning saucer hovers
+    on the near side. Lift the head over the wall: a shot breaks what it hits, and one
+    that misses flies on into the saucer, whose blast breaks every part near it."""
     palette = "workshop"
-    return common((0, 3, -10), (-3.5, 0, 0), style, palette=palette) + floor(palette) + [
-        box("Wall", (0.5, 1.3, 0), (0.4, 2.6, 3), material="materials/blue"),
-        place("spaceship", "Spaceship", (0.5, 4.3, 0)),
-        pedestal("Tower", 6, 2.2),
-        cannon("Cannon", (6, 2.2, 0), head(style)),
-        crate("Crate", (-7.5, 0.5, 0)),
+    return common((0, 3, -10), (-4.5, 0, 0), style, palette=palette) + floor(palette) + [
+        box("Wall", (0, 1.5, 0), (0.4, 3, 3), material="materials/blue"),
+        place("spaceship", "Spaceship", (-3.5, 3.8, 0)),
+        pedestal("Tower", 4.5, 2.2),
+        cannon("Cannon", (4.5, 2.2, 0), head(style)),
+        crate("Crate", (-8, 0.5, 0)),
     ]
 
 
@@ -75,13 +82,14 @@ def level_fireball_springboard(style):
     crosses the mouth of its barrel; a jelly block under that line throws a ragdoll
     dropped on it up into the fire."""
     palette = "desert"
-    ledge = 2
-    return common((0, 3, -10), (3, 0, 0), style, palette=palette) + floor(palette) + [
-        box("Ledge", (-7.5, ledge / 2, 0), (5, ledge, 3), material="materials/grey"),
-        place("fireball_tank", "FireballTank", (-8, ledge, 0)),
-        place("jelly_block", "Springboard", (-4, BLOCK[1] / 2, 0)),
-        place("rising_jelly", "RisingJelly", (0.5, 0.3, 0)),
-        crate("Crate", (7, 0.5, 0)),
+    ledge = 1.6
+    tank_x = -6.5
+    # The tank's trigger volume lies 4 m ahead of it, 1.35 m over its treads.
+    return common((0, 3, -10), (2, 0, 0), style, palette=palette) + floor(palette) + [
+        box("Ledge", (tank_x + 0.2, ledge / 2, 0), (3.4, ledge, 3), material="materials/grey"),
+        place("fireball_tank", "FireballTank", (tank_x, ledge, 0)),
+        place("jelly_block", "Springboard", (tank_x + 4, BLOCK[1] / 2, 0)),
+        crate("Crate", (6, 0.5, 0)),
     ]
 
 
@@ -97,8 +105,8 @@ def level_laser_shutter(style):
                                      palette=palette)) + floor(palette) + [
         box("LaserPost", (post_x, 1.6, 0), (0.4, 3.2, 0.4), material="materials/grey"),
         *lasers,
-        # Its wall (2 m deep) slides 3 m along z, across the beams' line at z = 0 and back.
-        place("moving_wall", "Shutter", (3, 0, -2.5)),
+        # Its wall (2 m deep) slides 3 m back from across the beams' line at z = 0, and returns.
+        place("moving_wall", "Shutter", (3, 0, -0.5)),
         spot("BeamSpot", (0.5, beams[1] + 0.7, 0)),
         hint("BeamSpot", hold=6),
     ]
@@ -110,32 +118,26 @@ def level_giant_cellar(style):
     palette = "dusk"
     roof = 3.4
     return common((0, 3, -10), (-5, 0, 0), style, palette=palette) + floor(palette) + [
-        box("Roof", (3, roof + 0.2, 0), (9, 0.4, 3), material="materials/wood"),
-        box("PillarLeft", (-1.3, roof / 2, 1.3), (0.4, roof, 0.4), material="materials/wood"),
-        box("PillarRight", (7.3, roof / 2, 1.3), (0.4, roof, 0.4), material="materials/wood"),
-        power_up("power_up_grow", "PowerUpGrow", (1, 1.2, 0), style),
-        place("barrel_tower", "BarrelStack", (5.5, 0, 0)),
+        box("Roof", (0.5, roof + 0.2, 0), (7, 0.4, 3), material="materials/wood"),
+        box("PillarLeft", (-2.8, roof / 2, 1.3), (0.4, roof, 0.4), material="materials/wood"),
+        box("PillarRight", (3.8, roof / 2, 1.3), (0.4, roof, 0.4), material="materials/wood"),
+        power_up("power_up_grow", "PowerUpGrow", (-1, 1.2, 0), style),
+        place("barrel_tower", "BarrelStack", (2.5, 0, 0)),
         hint("PowerUpGrow", hold=2.5, alternate=True),
     ]
 
 
-def spinner(name, x, speed):
-    return place("fidget_spinner", name, (x, 0, 0.6), overrides={
-        "Spinner": {"components": {"rotateFidget": {"rotationSpeed": speed}}}})
-
-
-def level_trampoline_spinners(style):
-    """Spinners over a jelly bed: two bars sweep the air over four jelly blocks;
-    every bounce throws the ragdoll up into their path."""
+def level_anvil_trampoline(style):
+    """The anvil trampoline: a press button between two jelly blocks, its anvil hung
+    high over it. Bounce the ragdoll off the jellies onto the button, or push it down
+    there, and the anvil drops on it; a barrel stack beyond bursts at a touch."""
     palette = "workshop"
-    bed = [place("jelly_block", "Jelly%d" % i, (x, BLOCK[1] / 2, 0))
-           for i, x in enumerate((-1.7, 0, 1.7, 3.4))]
-    return common((0, 3, -10), (-5, 0, 0), style, palette=palette) + floor(palette) + bed + [
-        spinner("SpinnerLeft", -0.85, 240),
-        spinner("SpinnerRight", 2.55, -240),
-        crate("Crate", (7, 0.5, 0)),
+    return common((0, 3, -10), (-5, 0, 0), style, palette=palette) + floor(palette) + [
+        place("jelly_block", "JellyLeft", (-2, BLOCK[1] / 2, 0)),
+        place("press_button", "PressButton", (0, 0, 0)),
+        place("jelly_block", "JellyRight", (2, BLOCK[1] / 2, 0)),
+        place("barrel_tower", "BarrelStack", (5, 0, 0)),
     ]
-
 
 LEVELS = {
     33: level_jelly_well,
@@ -143,5 +145,5 @@ LEVELS = {
     35: level_fireball_springboard,
     36: level_laser_shutter,
     37: level_giant_cellar,
-    38: level_trampoline_spinners,
+    38: level_anvil_trampoline,
 }
