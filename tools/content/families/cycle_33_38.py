@@ -83,13 +83,13 @@ def level_fireball_springboard(style):
     dropped on it up into the fire."""
     palette = "desert"
     ledge = 1.6
-    tank_x = -6.5
+    tank_x = -5.5
     # The tank's trigger volume lies 4 m ahead of it, 1.35 m over its treads.
-    return common((0, 3, -10), (2, 0, 0), style, palette=palette) + floor(palette) + [
+    return common((0, 3, -10), (1.5, 0, 0), style, palette=palette) + floor(palette) + [
         box("Ledge", (tank_x + 0.2, ledge / 2, 0), (3.4, ledge, 3), material="materials/grey"),
         place("fireball_tank", "FireballTank", (tank_x, ledge, 0)),
         place("jelly_block", "Springboard", (tank_x + 4, BLOCK[1] / 2, 0)),
-        crate("Crate", (6, 0.5, 0)),
+        crate("Crate", (5.5, 0.5, 0)),
     ]
 
 
@@ -113,8 +113,8 @@ def level_laser_shutter(style):
 
 
 def level_giant_cellar(style):
-    """The giant in the cellar: a green orb inside a low cellar makes the ragdoll
-    grow until it is jammed under the roof, against a barrel stack that bursts."""
+    """The giant in the cellar: a green orb under a low roof makes the ragdoll grow
+    until it fills the cellar and shoves into the barrel stack, which bursts."""
     palette = "dusk"
     roof = 3.4
     return common((0, 3, -10), (-5, 0, 0), style, palette=palette) + floor(palette) + [
@@ -130,13 +130,13 @@ def level_giant_cellar(style):
 def level_anvil_trampoline(style):
     """The anvil trampoline: a press button between two jelly blocks, its anvil hung
     high over it. Bounce the ragdoll off the jellies onto the button, or push it down
-    there, and the anvil drops on it; a barrel stack beyond bursts at a touch."""
+    there, and the anvil drops on it; a barrel stack behind it bursts at a touch."""
     palette = "workshop"
     return common((0, 3, -10), (-5, 0, 0), style, palette=palette) + floor(palette) + [
         place("jelly_block", "JellyLeft", (-2, BLOCK[1] / 2, 0)),
         place("press_button", "PressButton", (0, 0, 0)),
         place("jelly_block", "JellyRight", (2, BLOCK[1] / 2, 0)),
-        place("barrel_tower", "BarrelStack", (5, 0, 0)),
+        place("barrel_tower", "BarrelStack", (-8.5, 0, 0)),
     ]
 
 LEVELS = {
