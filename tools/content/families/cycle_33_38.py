@@ -1,6 +1,6 @@
 """Levels 33 to 38 of the cycle: jelly and size props, mechanisms and movers,
 launchers, and sets that mix two of them."""
-from scene_kit import obj, comp, ref
+from scene_kit import ref
 from level_kit import common, ground, box, crate, place, set_edges, GROUND_WIDTH, GROUND_DEPTH
 from jelly import BLOCK, power_up
 from launchers import head, with_laser_targets
@@ -8,18 +8,6 @@ from launchers import head, with_laser_targets
 
 def floor(palette):
     return [ground("Ground", 0, 0, 80, palette=palette)] + set_edges(GROUND_WIDTH, GROUND_DEPTH)
-
-
-def hint(target, hold=1.5, alternate=False, tap=None):
-    fields = {"target": ref(target), "holdSeconds": hold, "alternate": alternate}
-    if tap:
-        fields["tap"] = ref(tap)
-    return obj("BotHint", components=[comp("BotHint", **fields)])
-
-
-def spot(name, position):
-    """An empty marker a bot hint pulls toward."""
-    return obj(name, position=position)
 
 
 def cannon(name, position, target):
@@ -45,8 +33,8 @@ def gentle_shrink(orb):
 
 
 def level_jelly_well(style):
-    """The jelly well: a pit between two ledges, its floor a bed of jelly; a shrink
-    orb hangs over the mouth. Drop the ragdoll in and it bounces up into the orb."""
+    """The jelly well: a pit between two ledges, its floor a bed of jelly, and a
+    shrink orb in its mouth: a ragdoll dropped past the orb bounces back up into it."""
     palette = "dusk"
     pit_floor = -1.8
     jelly_y = pit_floor + BLOCK[1] / 2
@@ -107,8 +95,6 @@ def level_laser_shutter(style):
         *lasers,
         # Its wall (2 m deep) slides 3 m back from across the beams' line at z = 0, and returns.
         place("moving_wall", "Shutter", (3, 0, -0.5)),
-        spot("BeamSpot", (0.5, beams[1] + 0.7, 0)),
-        hint("BeamSpot", hold=6),
     ]
 
 
@@ -123,7 +109,6 @@ def level_giant_cellar(style):
         box("PillarRight", (3.8, roof / 2, 1.3), (0.4, roof, 0.4), material="materials/wood"),
         power_up("power_up_grow", "PowerUpGrow", (-1, 1.2, 0), style),
         place("barrel_tower", "BarrelStack", (2.5, 0, 0)),
-        hint("PowerUpGrow", hold=2.5, alternate=True),
     ]
 
 
@@ -138,6 +123,7 @@ def level_anvil_trampoline(style):
         place("jelly_block", "JellyRight", (2, BLOCK[1] / 2, 0)),
         place("barrel_tower", "BarrelStack", (-8.5, 0, 0)),
     ]
+
 
 LEVELS = {
     33: level_jelly_well,
