@@ -1,6 +1,6 @@
 """Levels 33 to 38 of the cycle: jelly and size props, mechanisms and movers,
 launchers, and sets that mix two of them."""
-from scene_kit import ref
+from scene_kit import obj, comp, ref
 from level_kit import common, ground, box, crate, place, set_edges, GROUND_WIDTH, GROUND_DEPTH
 from jelly import BLOCK, power_up
 from launchers import head, with_laser_targets
@@ -109,6 +109,9 @@ def level_giant_cellar(style):
         box("PillarRight", (3.8, roof / 2, 1.3), (0.4, roof, 0.4), material="materials/wood"),
         power_up("power_up_grow", "PowerUpGrow", (-1, 1.2, 0), style),
         place("barrel_tower", "BarrelStack", (2.5, 0, 0)),
+        # The usual throw rarely reaches under the roof: pull the head into the orb.
+        obj("BotHint", components=[comp(
+            "BotHint", target=ref("PowerUpGrow"), holdSeconds=2.5, alternate=True)]),
     ]
 
 
