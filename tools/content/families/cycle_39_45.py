@@ -1,0 +1,186 @@
+"""Levels 39 to 45: vehicles and their triggers, breakables and soft bodies, alone
+and two at a time. Every piece is a prefab of its family (content/prefabs/hazards/);
+this module only arranges them into sets."""
+from scene_kit import obj, comp, ref, asset
+from level_kit import (common, ground, box, crate, place, set_edges, GROUND_WIDTH,
+                       GROUND_DEPTH)
+import breakables
+import softbody
+import vehicles
+
+DESERT, SNOW, DUSK = vehicles.PALETTE, breakables.PALETTE, softbody.PALETTE
+
+
+def edges():
+    return set_edges(GROUND_WIDTH, GROUND_DEPTH)
+
+
+def flat_pane(name, x, y, z=0):
+    """A pane laid flat as a floor or a roof, its glass 2 m square about (x, y, z).
+    Its frame is static, so the pane holds where it is put; posts under it are for
+    the eye."""
+    return place("glass_pane", name, (x + 1.1, y, z), rotation=(0, 0, 90))
+
+
+def pane_posts(name, x, top, z_half=1.08, half=1.1, material="materials/metal"):
+    """Four thin posts from the ground up to a flat pane's frame."""
+    return [box("%s%d" % (name, i), (x + sx * half, top / 2, sz * z_half), (0.14, top, 0.14),
+                material=material)
+            for i, (sx, sz) in enumerate([(-1, -1), (-1, 1), (1, -1), (1, 1)])]
+
+
+def camera(objects):
+    return next(o for o in objects if o["name"] == "Main Camera")
+
+
+def follow(objects):
+    """The camera's follow fields."""
+    return next(c for c in camera(objects)["components"] if c["type"] == "cameraFollow")["fields"]
+
+
+def stone_hint():
+    """The bot taps the bulldozer's stone before each throw, as a player would."""
+    return obj("BotHint", components=[comp("BotHint", tap=ref("Stone"), alternate=True)])
+
+
+def level_trench(style):
+    """The trench: the ragdoll stands at the bottom of a trench; on its left rim a
+    bulldozer faces it. Grabbing the stone on the right rim starts the bulldozer, which
+    drives off the rim and drops in, blade first."""
+    return common((0, 1, -11), (0, -3, 0), style, controls=vehicles.bulldozer_controls(style),
+                  palette=DESERT) + [
+        ground("RimLeft", -23, 0, 40, height=4, palette=DESERT),
+        ground("RimRight", 23, 0, 40, height=4, palette=DESERT),
+        ground("TrenchFloor", 0, -3, 6, palette=DESERT),
+        place("bulldozer", "Bulldozer", (-7, 1.1, 0), (0, 90, 0)),
+        place("bulldozer_stone", "Stone", (5.5, 0.45, -2)),
+        crate("TrenchCrate", (2.2, -2.5, 0.6)),
+        stone_hint(),
+    ] + edges()
+
+
+def level_glass_tower(style):
+    """The glass tower: three glass floors one above the other on thin posts, the
+    ragdoll on the top one. Slammed down, it crashes through each floor in turn onto
+    the glowing crates at the foot."""
+    floors = [1.6, 3.2, 4.8]
+    objects = common((0, 5, -11), (0, floors[-1] + 0.05, 0), style, palette=SNOW)
+    follow(objects)["plusY"] = 0  # level with the hips: the whole tower stays in view
+    return objects + [
+        ground("Ground", 0, 0, 80, palette=SNOW),
+        *[flat_pane("Floor%d" % i, 0, y) for i, y in enumerate(floors, start=1)],
+        *pane_posts("Post", 0, floors[-1]),
+        place("outline_crate", "OutlineCrate", (-2.2, 0.5, 0)),
+        place("outline_crate", "OutlineCrate2", (2.2, 0.5, 0)),
+        place("glow_lamp", "GlowLamp", (-5, 0, 1.5)),
+    ] + edges()
+
+
+def level_jelly_well(style):
+    """The jelly well: a shaft four metres deep with crates at its bottom; a jelly
+    ball sits on a shelf halfway down. The ragdoll stands on the rim; the big jelly ball on
+    the far rim takes the finger, to be rolled in after it."""
+    objects = common((0, 1, -11), (-3, 0, 0), style,
+                     controls=softbody.obi_controls(style, "JellyBig"), palette=DUSK)
+    follow(objects)["plusY"] = 0  # level with the hips: the bottom of the shaft stays in view
+    return objects + [
+        softbody.solver(),
+        ground("RimLeft", -22, 0, 40, height=5, palette=DUSK),
+        ground("RimRight", 22, 0, 40, height=5, palette=DUSK),
+        ground("WellFloor", 0, -4, 4, palette=DUSK),
+        box("Shelf", (1.5, -1.75, 0), (1, 0.5, 3), material="materials/blue"),
+        softbody.jelly("JellyShelf", (1.4, -1.0, 0), radius=0.5, picker=False),
+        softbody.jelly("JellyBig", (4, 0.8, 0), radius=0.8),
+        crate("WellCrate", (-1.2, -3.5, 0)),
+        crate("WellCrate2", (0.6, -3.5, 0.8)),
+    ] + edges()
+
+
+def level_car_port(style):
+    """The car port: a glass roof on posts, and over it the chute that drops a car
+    every few seconds, through the glass and onto whatever is below. The ragdoll
+    stands clear of it, by a horn."""
+    roof = 3.2
+    return common((0, 3, -11), (-3, 0, 0), style, palette=DESERT) + [
+        ground("Ground", 0, 0, 80, palette=DESERT),
+        flat_pane("RoofLeft", 2, roof),
+        flat_pane("RoofRight", 4.2, roof),
+        *pane_posts("PostLeft", 2, roof),
+        *pane_posts("PostRight", 4.2, roof),
+        place("vehicle_spawner", "VehicleSpawner", (3.1, 6.5, 0), overrides={"": {"components": {
+            "initiateCar": {"spawnInterval": 5, "rotationAngle": 20}}}}),
+        place("horn", "Horn", (-6, 0, 2)),
+    ] + edges()
+
+
+def level_helipad(style):
+    """The helipad: a helicopter on a tall block, jelly balls at its foot. The camera
+    holds the whole set until the ragdoll is lifted onto the pad; from there on it
+    follows."""
+    objects = common((0, 3.5, -11), (-4, 0, 0), style,
+                     controls=softbody.obi_controls(style, "JellyBig"), palette=DESERT)
+    next(c for c in camera(objects)["components"] if c["type"] == "cameraFollow")["enabled"] = False
+    return objects + [
+        softbody.solver(),
+        ground("Ground", 0, 0, 80, palette=DESERT),
+        box("Block", (4.5, 2, 0.5), (5, 4, 4), material="materials/blue"),
+        place("helicopter", "Helicopter", (4.5, 4, 0.5), overrides={"LandingZone": {
+            "components": {"HelliTrigger": {"mainCam": ref("Main Camera")}}}}),
+        softbody.jelly("JellyBig", (0.9, 0.8, 0), radius=0.8),
+        softbody.jelly("JellySmall", (-1.2, 0.45, 0.8), radius=0.45, picker=False),
+        crate("Crate", (-7, 0.5, 0)),
+    ] + edges()
+
+
+def shredder(position, puppets):
+    """A glowing shredder box: a part of either ragdoll inside it breaks both."""
+    return obj("Shredder", position=position, components=[
+        comp("BoxCollider", size=[1.6, 2.4, 2], isTrigger=True)] +
+        [comp("BreakRagdoll", ragdollPuppet=ref(p, "RagdollPuppet")) for p in puppets],
+        children=[obj("Glow", scale=(1.6, 2.4, 2), components=[
+            comp("MeshFilter", mesh="Cube"),
+            comp("MeshRenderer", materials=[asset("materials/shredder")], castShadows=False)])])
+
+
+def level_glass_shredder(style):
+    """Two ragdolls, one shredder wired to both, behind a slanted glass wall: drag
+    either through the glass into the shredder and both break."""
+    objects = common((0, 2.5, -11), (-4, 0, 0), style,
+                     controls=softbody.two_ragdoll_controls(style), palette=DUSK)
+    for o in objects:
+        if o["name"] == "Character":
+            o["components"][0]["fields"]["numberofRagdoll"] = 0  # only both breaking wins
+        if o["name"] == "Level":
+            o["components"].append(comp("twoRagdollController",
+                                        ragdollref1=ref("Character", "RagdollRef"),
+                                        ragdollref2=ref("Character2", "RagdollRef")))
+    puppets = ["Character/" + style + "Ragdoll", "Character2/ragdoll2"]
+    return objects + [
+        softbody.second_character((-1, 0, 0)),
+        ground("Ground", 0, 0, 80, palette=DUSK),
+        place("glass_pane", "GlassWall", (2.2, 0, 0), rotation=(0, 60, 0)),
+        shredder((4.4, 1.2, 0), puppets),
+        obj("ShredderPoint", position=(4.4, 1.4, 0)),
+        softbody.hint("ShredderPoint"),
+    ] + edges()
+
+
+def level_downhill(style):
+    """Downhill to the tank: the ragdoll on a snowy hill with loose wheels, a ramp
+    down to a tank at its foot that falls apart when the ragdoll touches it, and a
+    car parked beyond."""
+    objects = common((0, 3, -11), (-4, 2.5, 0), style, palette=SNOW) + [
+        ground("Ground", 0, 0, 80, palette=SNOW),
+        box("Hill", (-4.5, 1.25, 0), (4, 2.5, 4), material="materials/grey"),
+        box("Ramp", (-0.5, 1.1, 0), (4.8, 0.3, 3), material="materials/blue",
+            rotation=(0, 0, -32)),
+        place("loose_wheel", "LooseWheel", (-3.2, 2.95, 0.9)),
+        place("loose_wheel", "LooseWheel2", (-5.5, 2.95, -0.8)),
+        place("tank", "Tank", (4, 0, 0.3)),
+        place("car", "Car", (7.8, 1.0, 1.5)),
+    ] + edges()
+    return breakables.with_tank_parts(objects, "Tank")
+
+
+LEVELS = {39: level_trench, 40: level_glass_tower, 41: level_jelly_well, 42: level_car_port,
+          43: level_helipad, 44: level_glass_shredder, 45: level_downhill}
