@@ -15,11 +15,12 @@ def edges():
     return set_edges(GROUND_WIDTH, GROUND_DEPTH)
 
 
-def flat_pane(name, x, y, z=0):
+def flat_pane(name, x, y, z=0, pane=None):
     """A pane laid flat as a floor or a roof, its glass 2 m square about (x, y, z).
     Its frame is static, so the pane holds where it is put; posts under it are for
-    the eye."""
-    return place("glass_pane", name, (x + 1.1, y, z), rotation=(0, 0, 90))
+    the eye. `pane` sets BreakGlass fields."""
+    overrides = {"Pane": {"components": {"BreakGlass": pane}}} if pane else None
+    return place("glass_pane", name, (x + 1.1, y, z), rotation=(0, 0, 90), overrides=overrides)
 
 
 def pane_posts(name, x, top, z_half=1.08, half=1.1, material="materials/metal"):
@@ -52,7 +53,8 @@ def level_trench(style):
         ground("RimLeft", -23, 0, 40, height=4, palette=DESERT),
         ground("RimRight", 23, 0, 40, height=4, palette=DESERT),
         ground("TrenchFloor", 0, -3, 6, palette=DESERT),
-        place("bulldozer", "Bulldozer", (-7, 1.1, 0), (0, 90, 0)),
+        place("bulldozer", "Bulldozer", (-7, 1.1, 0), (0, 90, 0), overrides={"": {"components": {
+            "CarControl": {"motorTorque": 60000}}}}),
         place("bulldozer_stone", "Stone", (5.5, 0.45, -2)),
         crate("TrenchCrate", (2.2, -2.5, 0.6)),
         stone_hint(),
@@ -63,12 +65,14 @@ def level_glass_tower(style):
     """The glass tower: three glass floors one above the other on thin posts, the
     ragdoll on the top one. Slammed down, it crashes through each floor in turn onto
     the glowing crates at the foot."""
-    floors = [1.6, 3.2, 4.8]
-    objects = common((0, 5, -11), (0, floors[-1] + 0.05, 0), style, palette=SNOW)
+    floors = [1.4, 2.8, 4.2]
+    objects = common((0, 5, -10), (0, floors[-1] + 0.05, 0), style, palette=SNOW)
     follow(objects)["plusY"] = 0  # level with the hips: the whole tower stays in view
     return objects + [
         ground("Ground", 0, 0, 80, palette=SNOW),
-        *[flat_pane("Floor%d" % i, 0, y) for i, y in enumerate(floors, start=1)],
+        # Thin glass: a ragdoll slammed onto it goes through, one standing on it does not.
+        *[flat_pane("Floor%d" % i, 0, y, pane={"forceTreshold": 60})
+          for i, y in enumerate(floors, start=1)],
         *pane_posts("Post", 0, floors[-1]),
         place("outline_crate", "OutlineCrate", (-2.2, 0.5, 0)),
         place("outline_crate", "OutlineCrate2", (2.2, 0.5, 0)),
@@ -77,38 +81,39 @@ def level_glass_tower(style):
 
 
 def level_jelly_well(style):
-    """The jelly well: a shaft four metres deep with crates at its bottom; a jelly
-    ball sits on a shelf halfway down. The ragdoll stands on the rim; the big jelly ball on
-    the far rim takes the finger, to be rolled in after it."""
-    objects = common((0, 1, -11), (-3, 0, 0), style,
-                     controls=softbody.obi_controls(style, "JellyBig"), palette=DUSK)
+    """The jelly well: a shaft four metres deep, a big jelly ball at its bottom and
+    crates beside it, a small jelly ball on a shelf halfway down. The ragdoll stands
+    on the rim. The jelly takes no finger here: under a ragdoll lying against it, it
+    would take the press meant for the ragdoll."""
+    objects = common((0, 1, -11), (-3, 0, 0), style, palette=DUSK)
     follow(objects)["plusY"] = 0  # level with the hips: the bottom of the shaft stays in view
     return objects + [
         softbody.solver(),
         ground("RimLeft", -22, 0, 40, height=5, palette=DUSK),
         ground("RimRight", 22, 0, 40, height=5, palette=DUSK),
         ground("WellFloor", 0, -4, 4, palette=DUSK),
-        box("Shelf", (1.5, -1.75, 0), (1, 0.5, 3), material="materials/blue"),
-        softbody.jelly("JellyShelf", (1.4, -1.0, 0), radius=0.5, picker=False),
-        softbody.jelly("JellyBig", (4, 0.8, 0), radius=0.8),
-        crate("WellCrate", (-1.2, -3.5, 0)),
-        crate("WellCrate2", (0.6, -3.5, 0.8)),
+        box("Shelf", (1.6, -1.75, 0), (0.8, 0.4, 3), material="materials/blue"),
+        softbody.jelly("JellySmall", (1.55, -1.15, 0), radius=0.4, picker=False),
+        softbody.jelly("JellyBig", (-0.6, -3.2, 0.3), radius=0.8, picker=False),
+        crate("WellCrate", (1.3, -3.5, -0.6)),
+        crate("WellCrate2", (1.3, -3.5, 0.7)),
     ] + edges()
 
 
 def level_car_port(style):
     """The car port: a glass roof on posts, and over it the chute that drops a car
-    every few seconds, through the glass and onto whatever is below. The ragdoll
-    stands clear of it, by a horn."""
+    nose first every few seconds, through the glass and onto whatever is below. The
+    ragdoll stands clear of it, by a horn."""
     roof = 3.2
-    return common((0, 3, -11), (-3, 0, 0), style, palette=DESERT) + [
+    return common((0, 3, -10), (-3, 0, 0), style, palette=DESERT) + [
         ground("Ground", 0, 0, 80, palette=DESERT),
-        flat_pane("RoofLeft", 2, roof),
-        flat_pane("RoofRight", 4.2, roof),
-        *pane_posts("PostLeft", 2, roof),
-        *pane_posts("PostRight", 4.2, roof),
-        place("vehicle_spawner", "VehicleSpawner", (3.1, 6.5, 0), overrides={"": {"components": {
-            "initiateCar": {"spawnInterval": 5, "rotationAngle": 20}}}}),
+        flat_pane("RoofLeft", 1.8, roof),
+        flat_pane("RoofRight", 4.0, roof),
+        *pane_posts("PostLeft", 1.8, roof),
+        *pane_posts("PostRight", 4.0, roof),
+        # Steeply nose down, a car is shorter than the roof between its rails.
+        place("vehicle_spawner", "VehicleSpawner", (1.8, 6, 0), overrides={"": {"components": {
+            "initiateCar": {"spawnInterval": 7, "rotationAngle": 65}}}}),
         place("horn", "Horn", (-6, 0, 2)),
     ] + edges()
 
@@ -143,9 +148,9 @@ def shredder(position, puppets):
 
 
 def level_glass_shredder(style):
-    """Two ragdolls, one shredder wired to both, behind a slanted glass wall: drag
-    either through the glass into the shredder and both break."""
-    objects = common((0, 2.5, -11), (-4, 0, 0), style,
+    """Two ragdolls, one shredder wired to both, behind a slanted glass wall that a
+    tap shatters: pull either into the shredder and both break."""
+    objects = common((0, 2.5, -10), (-4, 0, 0), style,
                      controls=softbody.two_ragdoll_controls(style), palette=DUSK)
     for o in objects:
         if o["name"] == "Character":
@@ -158,10 +163,13 @@ def level_glass_shredder(style):
     return objects + [
         softbody.second_character((-1, 0, 0)),
         ground("Ground", 0, 0, 80, palette=DUSK),
-        place("glass_pane", "GlassWall", (2.2, 0, 0), rotation=(0, 60, 0)),
+        place("glass_pane", "GlassWall", (2.2, 0, 0), rotation=(0, 40, 0), overrides={
+            "Pane": {"components": {"BreakGlass": {"BreakByClick": True}}}}),
         shredder((4.4, 1.2, 0), puppets),
         obj("ShredderPoint", position=(4.4, 1.4, 0)),
-        softbody.hint("ShredderPoint"),
+        # Tap the glass away, then pull a ragdoll into the shredder.
+        obj("BotHint", components=[comp("BotHint", target=ref("ShredderPoint"),
+                                        tap=ref("GlassWall/Pane"), holdSeconds=1.5)]),
     ] + edges()
 
 
@@ -169,14 +177,14 @@ def level_downhill(style):
     """Downhill to the tank: the ragdoll on a snowy hill with loose wheels, a ramp
     down to a tank at its foot that falls apart when the ragdoll touches it, and a
     car parked beyond."""
-    objects = common((0, 3, -11), (-4, 2.5, 0), style, palette=SNOW) + [
+    objects = common((0, 3, -10), (-4, 2.5, 0), style, palette=SNOW) + [
         ground("Ground", 0, 0, 80, palette=SNOW),
         box("Hill", (-4.5, 1.25, 0), (4, 2.5, 4), material="materials/grey"),
         box("Ramp", (-0.5, 1.1, 0), (4.8, 0.3, 3), material="materials/blue",
             rotation=(0, 0, -32)),
         place("loose_wheel", "LooseWheel", (-3.2, 2.95, 0.9)),
         place("loose_wheel", "LooseWheel2", (-5.5, 2.95, -0.8)),
-        place("tank", "Tank", (4, 0, 0.3)),
+        place("tank", "Tank", (4, 0, 0)),
         place("car", "Car", (7.8, 1.0, 1.5)),
     ] + edges()
     return breakables.with_tank_parts(objects, "Tank")
