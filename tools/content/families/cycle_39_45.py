@@ -34,9 +34,13 @@ def camera(objects):
     return next(o for o in objects if o["name"] == "Main Camera")
 
 
+def follow_component(objects):
+    return next(c for c in camera(objects)["components"] if c["type"] == "cameraFollow")
+
+
 def follow(objects):
     """The camera's follow fields."""
-    return next(c for c in camera(objects)["components"] if c["type"] == "cameraFollow")["fields"]
+    return follow_component(objects)["fields"]
 
 
 def stone_hint():
@@ -53,6 +57,8 @@ def level_trench(style):
         ground("RimLeft", -23, 0, 40, height=4, palette=DESERT),
         ground("RimRight", 23, 0, 40, height=4, palette=DESERT),
         ground("TrenchFloor", 0, -3, 6, palette=DESERT),
+        # The stone opens the throttle only a tenth: with its usual torque the bulldozer
+        # would creep and never reach the rim.
         place("bulldozer", "Bulldozer", (-7, 1.1, 0), (0, 90, 0), overrides={"": {"components": {
             "CarControl": {"motorTorque": 60000}}}}),
         place("bulldozer_stone", "Stone", (5.5, 0.45, -2)),
@@ -124,7 +130,7 @@ def level_helipad(style):
     follows."""
     objects = common((0, 3.5, -11), (-4, 0, 0), style,
                      controls=softbody.obi_controls(style, "JellyBig"), palette=DESERT)
-    next(c for c in camera(objects)["components"] if c["type"] == "cameraFollow")["enabled"] = False
+    follow_component(objects)["enabled"] = False  # the landing zone turns it on
     return objects + [
         softbody.solver(),
         ground("Ground", 0, 0, 80, palette=DESERT),
