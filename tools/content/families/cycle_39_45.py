@@ -50,8 +50,8 @@ def stone_hint():
 
 def level_trench(style):
     """The trench: the ragdoll stands at the bottom of a trench; on its left rim a
-    bulldozer faces it. Grabbing the stone on the right rim starts the bulldozer, which
-    drives off the rim and drops in, blade first."""
+    bulldozer faces it, held by the stone at its blade. Grabbing the stone starts the
+    bulldozer and frees it: it shoves the stone off the rim and drops in after it."""
     return common((0, 1, -11), (0, -3, 0), style, controls=vehicles.bulldozer_controls(style),
                   palette=DESERT) + [
         ground("RimLeft", -23, 0, 40, height=4, palette=DESERT),
@@ -61,7 +61,9 @@ def level_trench(style):
         # would creep and never reach the rim.
         place("bulldozer", "Bulldozer", (-7, 1.1, 0), (0, 90, 0), overrides={"": {"components": {
             "CarControl": {"motorTorque": 60000}}}}),
-        place("bulldozer_stone", "Stone", (5.5, 0.45, -2)),
+        # A chock as well: the throttle outlives the level that opened it, and a bulldozer
+        # already rolling waits at the stone until the player grabs it.
+        place("bulldozer_stone", "Stone", (-4.3, 0.45, 0)),
         crate("TrenchCrate", (2.2, -2.5, 0.6)),
         stone_hint(),
     ] + edges()
