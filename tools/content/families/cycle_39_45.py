@@ -182,18 +182,20 @@ def level_glass_shredder(style):
 
 
 def level_downhill(style):
-    """Downhill to the tank: the ragdoll on a snowy hill with loose wheels, a ramp
-    down to a tank at its foot that falls apart when the ragdoll touches it, and a
-    car parked beyond."""
-    objects = common((0, 3, -10), (-4, 2.5, 0), style, palette=SNOW) + [
+    """Downhill to the tank: the ragdoll on a snowy hill with loose wheels, a car
+    parked behind it, and a ramp down to a tank at its foot that falls apart when the
+    ragdoll touches it."""
+    objects = common((0, 3, -10), (-3, 2.5, 0), style, palette=SNOW)
+    follow(objects)["plusY"] = 0.5  # low enough to keep the foot of the hill in view
+    objects += [
         ground("Ground", 0, 0, 80, palette=SNOW),
-        box("Hill", (-4.5, 1.25, 0), (4, 2.5, 4), material="materials/grey"),
-        box("Ramp", (-0.5, 1.1, 0), (4.8, 0.3, 3), material="materials/blue",
+        box("Hill", (-3.5, 1.25, 0), (4, 2.5, 4), material="materials/grey"),
+        box("Ramp", (0.5, 1.1, 0), (4.8, 0.3, 3), material="materials/blue",
             rotation=(0, 0, -32)),
-        place("loose_wheel", "LooseWheel", (-3.2, 2.95, 0.9)),
-        place("loose_wheel", "LooseWheel2", (-5.5, 2.95, -0.8)),
-        place("tank", "Tank", (4, 0, 0)),
-        place("car", "Car", (7.8, 1.0, 1.5)),
+        place("loose_wheel", "LooseWheel", (-2.2, 2.95, 0.9)),
+        place("loose_wheel", "LooseWheel2", (-4.5, 2.95, -0.8)),
+        place("tank", "Tank", (4.6, 0, 0)),
+        place("car", "Car", (-7.6, 1.0, 1.5)),
     ] + edges()
     return breakables.with_tank_parts(objects, "Tank")
 
