@@ -73,9 +73,9 @@ def level_glass_tower(style):
     """The glass tower: three glass floors one above the other on thin posts, the
     ragdoll on the top one. Slammed down, it crashes through each floor in turn onto
     the glowing crates at the foot."""
-    floors = [1.4, 2.8, 4.2]
+    floors = [1.3, 2.6, 3.9]
     objects = common((0, 5, -10), (0, floors[-1] + 0.05, 0), style, palette=SNOW)
-    follow(objects)["plusY"] = 0  # level with the hips: the whole tower stays in view
+    follow(objects)["plusY"] = 0.5  # low enough to keep the whole tower in view
     return objects + [
         ground("Ground", 0, 0, 80, palette=SNOW),
         # Thin glass: a ragdoll slammed onto it goes through, one standing on it does not.
@@ -94,7 +94,7 @@ def level_jelly_well(style):
     on the rim. The jelly takes no finger here: under a ragdoll lying against it, it
     would take the press meant for the ragdoll."""
     objects = common((0, 1, -11), (-3, 0, 0), style, palette=DUSK)
-    follow(objects)["plusY"] = 0  # level with the hips: the bottom of the shaft stays in view
+    follow(objects)["plusY"] = 0.5  # low enough to keep the bottom of the shaft in view
     return objects + [
         softbody.solver(),
         ground("RimLeft", -22, 0, 40, height=5, palette=DUSK),
