@@ -54,9 +54,10 @@ def level_trench(style):
     bulldozer and frees it: it shoves the stone off the rim and drops in after it."""
     return common((0, 1, -11), (0, -3, 0), style, controls=vehicles.bulldozer_controls(style),
                   palette=DESERT) + [
-        ground("RimLeft", -23, 0, 40, height=4, palette=DESERT),
-        ground("RimRight", 23, 0, 40, height=4, palette=DESERT),
-        ground("TrenchFloor", 0, -3, 6, palette=DESERT),
+        # A thick floor: a part the bulldozer lands on is pushed back up, not through.
+        ground("RimLeft", -23, 0, 40, height=6, palette=DESERT),
+        ground("RimRight", 23, 0, 40, height=6, palette=DESERT),
+        ground("TrenchFloor", 0, -3, 6, height=3, palette=DESERT),
         # The stone opens the throttle only a tenth: with its usual torque the bulldozer
         # would creep and never reach the rim.
         place("bulldozer", "Bulldozer", (-7, 1.1, 0), (0, 90, 0), overrides={"": {"components": {
@@ -89,22 +90,22 @@ def level_glass_tower(style):
 
 
 def level_jelly_well(style):
-    """The jelly well: a shaft four metres deep, a big jelly ball at its bottom and
-    crates beside it, a small jelly ball on a shelf halfway down. The ragdoll stands
-    on the rim. The jelly takes no finger here: under a ragdoll lying against it, it
-    would take the press meant for the ragdoll."""
+    """The jelly well: a narrow shaft three metres deep, a big jelly ball at its
+    bottom and crates beside it, a small jelly ball on a shelf halfway down. The
+    ragdoll stands on the rim. The jelly takes no finger here: under a ragdoll lying
+    against it, it would take the press meant for the ragdoll."""
     objects = common((0, 1, -11), (-3, 0, 0), style, palette=DUSK)
     follow(objects)["plusY"] = 0.5  # low enough to keep the bottom of the shaft in view
     return objects + [
         softbody.solver(),
-        ground("RimLeft", -22, 0, 40, height=5, palette=DUSK),
-        ground("RimRight", 22, 0, 40, height=5, palette=DUSK),
-        ground("WellFloor", 0, -4, 4, palette=DUSK),
-        box("Shelf", (1.6, -1.75, 0), (0.8, 0.4, 3), material="materials/blue"),
-        softbody.jelly("JellySmall", (1.55, -1.15, 0), radius=0.4, picker=False),
-        softbody.jelly("JellyBig", (-0.6, -3.2, 0.3), radius=0.8, picker=False),
-        crate("WellCrate", (1.3, -3.5, -0.6)),
-        crate("WellCrate2", (1.3, -3.5, 0.7)),
+        ground("RimLeft", -22, 0, 40, height=4, palette=DUSK),
+        ground("RimRight", 22, 0, 40, height=4, palette=DUSK),
+        ground("WellFloor", 0, -3, 4, palette=DUSK),
+        box("Shelf", (1.6, -1.2, 0), (0.8, 0.4, 3), material="materials/blue"),
+        softbody.jelly("JellySmall", (1.55, -0.6, 0), radius=0.4, picker=False),
+        softbody.jelly("JellyBig", (-0.6, -2.2, 0.3), radius=0.8, picker=False),
+        crate("WellCrate", (1.3, -2.5, -0.6)),
+        crate("WellCrate2", (1.3, -2.5, 0.7)),
     ] + edges()
 
 
@@ -114,7 +115,8 @@ def level_car_port(style):
     ragdoll stands clear of it, by a horn."""
     roof = 3.2
     return common((0, 3, -10), (-3, 0, 0), style, palette=DESERT) + [
-        ground("Ground", 0, 0, 80, palette=DESERT),
+        # Thick, so a part a falling car lands on is pushed back up, not through.
+        ground("Ground", 0, 0, 80, height=3, palette=DESERT),
         flat_pane("RoofLeft", 1.8, roof),
         flat_pane("RoofRight", 4.0, roof),
         *pane_posts("PostLeft", 1.8, roof),
