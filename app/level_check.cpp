@@ -259,20 +259,12 @@ void CheckNet(Engine& engine, SceneReport& report) {
     }
 }
 
-// Each component's own expectations, one line per problem with the place in
-// the file: "FILE: /objects/3/components/1/fields/bomb: object 'PATH', TYPE.FIELD: what".
+// Each component's own expectations, one line per problem with the place in the file.
 void CheckComponents(const GameObject& go, SceneReport& report) {
   for (const auto& c : go.components()) {
     std::vector<ContentProblem> problems;
     c->CheckContent(problems);
-    const TypeInfo* type = TypeOf(*c);
-    std::string typeName = type ? type->name : "component";
-    for (const ContentProblem& p : problems) {
-      std::string pointer = report.where().Of(*c, p.field);
-      report.lines().push_back(report.file() + ": " + (pointer.empty() ? "" : pointer + ": ") +
-                               "object '" + PathOf(go) + "', " + typeName +
-                               (p.field.empty() ? "" : "." + p.field) + ": " + p.what);
-    }
+    for (const ContentProblem& p : problems) report.Add(*c, p.field, p.what);
   }
   for (const Transform* child : go.transform().children())
     CheckComponents(child->gameObject(), report);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/scene_pointers.h"
+#include "engine/core/registry.h"
 
 namespace rf::app {
 
@@ -20,11 +21,15 @@ class SceneReport {
     out_.push_back(file_ + ": " + (pointer.empty() ? "" : pointer + ": ") + "object '" +
                    PathOf(go) + "': " + what);
   }
+  // "FILE: /objects/3/components/1/fields/bomb: object 'PATH', TYPE.FIELD: what".
+  void Add(const Component& c, const std::string& field, const std::string& what) {
+    std::string pointer = where_.Of(c, field);
+    const TypeInfo* type = TypeOf(c);
+    out_.push_back(file_ + ": " + (pointer.empty() ? "" : pointer + ": ") + "object '" +
+                   PathOf(c.gameObject()) + "', " + (type ? type->name : "component") +
+                   (field.empty() ? "" : "." + field) + ": " + what);
+  }
   void AddScene(const std::string& what) { out_.push_back(file_ + ": /objects: " + what); }
-
-  const std::string& file() const { return file_; }
-  const ScenePointers& where() const { return where_; }
-  std::vector<std::string>& lines() { return out_; }
 
  private:
   std::string file_;

@@ -170,7 +170,8 @@ const std::vector<Damage> kDamages = {
     {"ragdolls in view but too deep to pull",
      [](auto& c) {
        MoveRagdolls(c, {-4, 5, 60});
-       return std::vector{OutOfReach(c, "oldRagdoll", "PART", "is D m from that point")};
+       return std::vector{
+           OutOfReach(c, "oldRagdoll", "mixamorig:RightFoot", "is 60.1 m from that point")};
      }},
     {"ragdolls under the out-of-world net",
      [](auto& c) {
@@ -264,6 +265,30 @@ const std::vector<Damage> kDamages = {
        });
        return std::vector{
            Lacks("no drag controller (a forcePoint, forcePointObi or forcePointNotForce)")};
+     }},
+    {"a drag without its picker",
+     [](auto& c) {
+       std::string at;
+       EditLevel(c, [&](json& o) {
+         at = "/objects/" + std::to_string(IndexOf(o, "Character")) +
+              "/children/0/components/0/fields/selectNearestJoint";
+         RemoveComponents(Named(o, "Character")["children"][0], "selectNearestJoint");
+       });
+       return std::vector{kLevel + ": " + at +
+                          ": object 'Character/Controls', forcePoint.selectNearestJoint: no "
+                          "selectNearestJoint on this object, so nothing is picked"};
+     }},
+    {"a level manager without its break effect",
+     [](auto& c) {
+       std::string at;
+       EditLevel(c, [&](json& o) {
+         at = "/objects/" + std::to_string(IndexOf(o, "Level")) +
+              "/components/0/fields/ragdollBreakPart2";
+         Component(Named(o, "Level"), "LevelManager")["fields"].erase("ragdollBreakPart2");
+       });
+       return std::vector{kLevel + ": " + at +
+                          ": object 'Level', LevelManager.ragdollBreakPart2: not set, so the "
+                          "ragdoll breaks without its effect"};
      }},
     {"a drag on the rig the switcher leaves off",
      [](auto& c) {
@@ -370,8 +395,8 @@ TEST(LevelCheck, AFaultInASharedPrefabIsListedOnce) {
 TEST(LevelCheck, ASecondLevelManagerIsNamedAndTheNextLoadIsSafe) {
   ContentCopy copy;
   EditLevel(copy, [](json& o) {
-    o.push_back({{"name", "Level2"},
-                 {"components", {{{"type", "LevelManager"}, {"fields", json::object()}}}}});
+    json second = Component(Named(o, "Level"), "LevelManager");  // a copy, its fields set
+    o.push_back({{"name", "Level2"}, {"components", {second}}});
   });
   ProcessResult r = copy.Check();
   EXPECT_EQ(r.exitCode, 1) << r.output;
@@ -380,4 +405,47 @@ TEST(LevelCheck, ASecondLevelManagerIsNamedAndTheNextLoadIsSafe) {
                                 "a second LevelManager (the first is on 'Level'), which removes "
                                 "its own object when the level starts") +
                           "\n1 problem\n");
+}
+
+namespace {
+
+// Later levels play the new rig, some with another kind of drag.
+struct OtherLevel {
+  const char* what;
+  const char* file;
+  std::function<void(json& objects)> damage;
+  std::string says;  // the line after the content folder
+};
+
+json& Controls(json& objects) { return Named(objects, "Character")["children"][0]; }
+
+const std::vector<OtherLevel> kOtherLevels = {
+    {"a new-rig level whose drag pulls the old rig", "scenes/level015.json",
+     [](json& o) {
+       Component(Controls(o), "forcePoint")["fields"]["ragdollPuppet"] =
+           json::object({{"ref", "Character/oldRagdoll"}, {"component", "RagdollPuppet"}});
+     },
+     "scenes/level015.json: /objects/5/children/0: object 'Character/Controls': "
+     "forcePoint.ragdollPuppet is on 'Character/oldRagdoll', but in level 15 the switcher turns "
+     "on 'Character/newRagdoll' (the old rig plays levels 1 to 10)"},
+    {"a soft-body drag's ragdolls out of reach", "scenes/level013.json",
+     [](json& o) {
+       for (json& kid : Named(o, "Character")["children"])
+         if (kid.contains("prefab")) kid["transform"]["position"] = {0, 1, -40};
+     },
+     "scenes/level013.json: /objects/5/children/2: object 'Character/newRagdoll': out of the "
+     "drag's reach from 'Main Camera': a press pulls a part tagged \"ragdoll\" that shows in the "
+     "view, above its bottom tenth, within 5 m of the point 10 m from the camera along the "
+     "press's ray; its nearest part, 'mixamorig:Hips', is behind the camera"},
+};
+
+}  // namespace
+
+TEST(LevelCheck, DamageToLaterLevelsIsNamedWithItsFileAndPlace) {
+  for (const OtherLevel& l : kOtherLevels) {
+    SCOPED_TRACE(l.what);
+    ContentCopy copy;
+    copy.Edit(l.file, [&](json& doc) { l.damage(doc["objects"]); });
+    ExpectProblem(copy, l.says);
+  }
 }
