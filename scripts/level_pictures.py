@@ -91,7 +91,7 @@ def rewrite_table(levels, drawn, times):
             rows[level] = c
         else:
             others.append(c)  # rows about other files stay as they are
-    table = [row(HEADER), row(["---"] * len(HEADER))]
+    table = [row(HEADER), "|" + "---|" * len(HEADER)]
     for n, level in enumerate(levels, 1):
         c = rows.get(level)
         if c is None:
