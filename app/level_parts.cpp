@@ -92,21 +92,32 @@ const Camera* CheckMainCamera(const std::vector<GameObject*>& roots, SceneReport
   return nullptr;
 }
 
-void CheckGround(const std::vector<GameObject*>& roots, SceneReport& report) {
-  bool ground = false;
+bool HasSolid(const std::vector<GameObject*>& roots, const char* tag) {
+  bool found = false;
   EachObject(roots, [&](const GameObject& go) {
-    if (!go.CompareTag("ground")) return;
-    for (const Collider* c : go.GetComponents<Collider>()) ground = ground || !c->isTrigger();
+    if (!go.CompareTag(tag)) return;
+    for (const Collider* c : go.GetComponents<Collider>()) found = found || !c->isTrigger();
   });
-  if (!ground)
+  return found;
+}
+
+// The floor, and the side walls that keep a fling inside the set.
+void CheckBounds(const std::vector<GameObject*>& roots, SceneReport& report) {
+  if (!HasSolid(roots, "ground"))
     report.AddScene(
         "nothing tagged \"ground\" with a solid collider: landings break nothing and the "
         "out-of-world net has no floor to measure from");
+  for (const char* wall : {"leftWall", "rightWall"})
+    if (!HasSolid(roots, wall))
+      report.AddScene(
+          fmt::format("nothing tagged \"{}\" with a solid collider: a fling can "
+                      "send the ragdoll out of the set",
+                      wall));
 }
 
 // levelNNN is the NNN-th level of the cycle; none for other scenes.
 std::optional<int> CycleNumber(const std::string& scene) {
-  if (!scene.starts_with("level") || scene.size() == 5) return std::nullopt;
+  if (!scene.starts_with("level") || scene.size() == 5 || scene.size() > 11) return std::nullopt;
   int n = 0;
   for (char ch : scene.substr(5)) {
     if (ch < '0' || ch > '9') return std::nullopt;
@@ -153,7 +164,7 @@ void CheckLevelParts(Engine& engine, const std::string& scene,
                                PathOf(d.camera->gameObject()) +
                                "', not the camera tagged \"MainCamera\" ('" +
                                PathOf(main->gameObject()) + "') the walls and the follow use");
-  CheckGround(roots, report);
+  CheckBounds(roots, report);
   CheckDragRig(roots, scene, drags, report);
 }
 

@@ -1,7 +1,8 @@
 // What every level scene must hold, checked on the loaded scene: one
 // LevelManager and one ragdollSwitcherAB, a drag controller on the rig the
 // switcher turns on and looking through the camera tagged "MainCamera" (one
-// such camera), a ragdoll, and solid ground tagged "ground".
+// such camera), a ragdoll, solid ground tagged "ground" and side walls
+// tagged "leftWall" and "rightWall".
 #pragma once
 
 #include <string>

@@ -7,7 +7,8 @@ of docs/levels.md with both.
 The table's "Set" and "Ragdoll" cells are kept from the table itself: a new
 level gets its row by adding one line there, `| `levelNNN.json` | what the set
 is | new |`, and running this script fills in its picture and bot time. Rows of
-levels not drawn in this run keep their cells.
+levels not drawn in this run keep their cells; a row about other scene files
+stays while one of them does.
 
 Usage: scripts/level_pictures.py [--build DIR] [FIRST [LAST]]   (default: every level)
 """
@@ -89,8 +90,9 @@ def rewrite_table(levels, drawn, times):
         level = level_of(c[0])
         if level:
             rows[level] = c
-        else:
-            others.append(c)  # rows about other files stay as they are
+        elif any(os.path.exists(os.path.join(ROOT, "content", "scenes", f))
+                 for f in re.findall(r"`([^`]+\.json)`", c[0])):
+            others.append(c)  # rows about other scene files stay while the files do
     table = [row(HEADER), "|" + "---|" * len(HEADER)]
     for n, level in enumerate(levels, 1):
         c = rows.get(level)

@@ -236,6 +236,13 @@ const std::vector<Damage> kDamages = {
            Lacks("nothing tagged \"ground\" with a solid collider: landings break nothing and "
                  "the out-of-world net has no floor to measure from")};
      }},
+    {"a side wall without its tag",
+     [](auto& c) {
+       EditLevel(c, [](json& o) { Named(o, "leftWall")["tag"] = "Untagged"; });
+       return std::vector{
+           Lacks("nothing tagged \"leftWall\" with a solid collider: a fling can "
+                 "send the ragdoll out of the set")};
+     }},
     {"no LevelManager",
      [](auto& c) {
        EditLevel(c, [](json& o) { RemoveComponents(Named(o, "Level"), "LevelManager"); });
