@@ -285,6 +285,18 @@ const std::vector<Damage> kDamages = {
                           ": object 'Character/Controls', forcePoint.selectNearestJoint: no "
                           "selectNearestJoint on this object, so nothing is picked"};
      }},
+    {"a camera that follows nothing",
+     [](auto& c) {
+       std::string at;
+       EditLevel(c, [&](json& o) {
+         at = "/objects/" + std::to_string(IndexOf(o, "Main Camera")) +
+              "/components/2/fields/target";
+         Component(Named(o, "Main Camera"), "cameraFollow")["fields"].erase("target");
+       });
+       return std::vector{kLevel + ": " + at +
+                          ": object 'Main Camera', cameraFollow.target: not set, so the camera "
+                          "never follows the ragdoll"};
+     }},
     {"a level manager without its break effect",
      [](auto& c) {
        std::string at;
