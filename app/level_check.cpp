@@ -8,7 +8,9 @@
 #include <fstream>
 #include <set>
 
+#include "app/level_parts.h"
 #include "app/scene_pointers.h"
+#include "app/scene_report.h"
 #include "engine/core/registry.h"
 #include "engine/io/scene_files.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"
@@ -17,12 +19,10 @@
 #include "engine/render/camera.h"
 #include "game/camera/camera_follow.h"
 #include "game/camera/camera_math.h"
-#include "game/flow/level_manager.h"
 #include "game/flow/out_of_world_guard.h"
 #include "game/ragdoll/force_point.h"
 #include "game/ragdoll/force_point_not_force.h"
 #include "game/ragdoll/force_point_obi.h"
-#include "game/ragdoll/ragdoll_ref.h"
 
 namespace rf::app {
 
@@ -43,35 +43,6 @@ bool Flat(Vector3 s) {
   return s.x == 0 || s.y == 0 || s.z == 0 || !std::isfinite(s.x) || !std::isfinite(s.y) ||
          !std::isfinite(s.z);
 }
-
-// What a level scene must hold, checked on the loaded scene.
-std::vector<std::string> MissingParts(Engine& engine, const std::string& name) {
-  std::vector<std::string> out;
-  if (engine.FindObjectsOfType<LevelManager>(true).empty())
-    out.push_back(name + ": no LevelManager");
-  if (engine.FindObjectsOfType<RagdollPuppet>(true).empty() ||
-      engine.FindObjectsOfType<RagdollRef>(true).empty())
-    out.push_back(name + ": no ragdoll (a RagdollPuppet under a RagdollRef)");
-  if (engine.FindObjectsOfType<forcePoint>(true).empty() &&
-      engine.FindObjectsOfType<forcePointVariant>(true).empty())
-    out.push_back(name +
-                  ": no drag controller (a forcePoint, forcePointObi or forcePointNotForce)");
-  return out;
-}
-
-// Lines "FILE: object 'PATH': what" about the loaded scene's objects.
-class SceneReport {
- public:
-  SceneReport(std::string file, std::vector<std::string>& out)
-      : file_(std::move(file)), out_(out) {}
-  void Add(const GameObject& go, const std::string& what) {
-    out_.push_back(file_ + ": object '" + PathOf(go) + "': " + what);
-  }
-
- private:
-  std::string file_;
-  std::vector<std::string>& out_;
-};
 
 // ---------------------------------------------------------------- values
 
@@ -143,7 +114,13 @@ std::vector<Vector3> CameraStands(const Camera& cam) {
   return out;
 }
 
-enum class Reach { Ok, Behind, OutOfView, TooDeep };
+// Worst to best: a part the drag cannot pull, and why.
+enum class Reach { Behind, OutOfView, TooDeep, Ok };
+
+struct PartReach {
+  Reach reach = Reach::Behind;
+  float gap = 0;  // metres from the press point, for a part in view
+};
 
 // What the reach test needs of a drag controller, whichever kind it is.
 struct Drag {
@@ -169,30 +146,33 @@ std::vector<Drag> DragControllers(Engine& engine) {
   return out;
 }
 
-// Whether a press on screen can pick and pull a part at `part`: the drag turns
-// the press into a point at depth cameraDistanceFromx and pulls only a part
-// nearer than distanceAllowedForLine to it.
-Reach ReachFrom(const Camera& cam, Vector3 stand, const Drag& drag, Vector3 part) {
+// The drag's rule: a press on screen becomes the point cameraDistanceFromx
+// along its ray, and pulls a part that shows in the view (above the bottom
+// tenth, where the drag never picks) nearer than distanceAllowedForLine to it.
+PartReach ReachFrom(const Camera& cam, Vector3 stand, const Drag& drag, Vector3 part) {
   Vector3 v = Quaternion::Inverse(cam.transform().rotation()) * (part - stand);
-  if (!(v.z > cam.nearClipPlane)) return Reach::Behind;
+  if (!(v.z > cam.nearClipPlane)) return {Reach::Behind};
   float halfH = cam.orthographic ? cam.orthographicSize
                                  : v.z * std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f);
   float x = v.x / (halfH * cam.aspect()), y = v.y / halfH;  // -1 .. 1 across the view
-  if (!(std::fabs(x) <= 1 && y <= 1 && y > kNoPickBand * 2 - 1)) return Reach::OutOfView;
+  if (!(std::fabs(x) <= 1 && y <= 1 && y > kNoPickBand * 2 - 1)) return {Reach::OutOfView};
   float gap = cam.orthographic ? std::fabs(v.z - drag.cameraDistanceFromx)
                                : v.magnitude() * std::fabs(1 - drag.cameraDistanceFromx / v.z);
-  return gap < drag.distanceAllowedForLine ? Reach::Ok : Reach::TooDeep;
+  return {gap < drag.distanceAllowedForLine ? Reach::Ok : Reach::TooDeep, gap};
 }
 
-std::string Why(Reach r, const Drag& drag) {
-  switch (r) {
+bool Better(PartReach a, PartReach b) {
+  return a.reach != b.reach ? a.reach > b.reach : a.gap < b.gap;
+}
+
+std::string Why(PartReach r) {
+  switch (r.reach) {
     case Reach::Behind:
       return "is behind the camera";
     case Reach::OutOfView:
-      return "is outside the camera's view (or in its bottom tenth)";
+      return "is outside the camera's view or in its bottom tenth";
     case Reach::TooDeep:
-      return fmt::format("is {:g} m or more from where a press pulls ({:g} m from the camera)",
-                         drag.distanceAllowedForLine, drag.cameraDistanceFromx);
+      return fmt::format("is {:.1f} m from that point", r.gap);
     case Reach::Ok:
       break;
   }
@@ -219,9 +199,28 @@ bool Reachable(const std::vector<Drag>& drags, const std::vector<const Collider*
     const Camera& cam = *drag.mainCamera;
     for (Vector3 stand : CameraStands(cam))
       for (const Collider* part : parts)
-        if (ReachFrom(cam, stand, drag, part->transform().position()) == Reach::Ok) return true;
+        if (ReachFrom(cam, stand, drag, part->transform().position()).reach == Reach::Ok)
+          return true;
   }
   return false;
+}
+
+// The line for a ragdoll out of reach: the rule, and how near its nearest part comes.
+std::string OutOfReach(const Drag& drag, const std::vector<const Collider*>& parts) {
+  const Camera& cam = *drag.mainCamera;
+  const Collider* nearest = parts[0];
+  PartReach best =
+      ReachFrom(cam, cam.transform().position(), drag, nearest->transform().position());
+  for (const Collider* part : parts) {
+    PartReach r = ReachFrom(cam, cam.transform().position(), drag, part->transform().position());
+    if (Better(r, best)) best = r, nearest = part;
+  }
+  return fmt::format(
+      "out of the drag's reach from '{}': a press pulls a part tagged \"ragdoll\" that shows "
+      "in the view, above its bottom tenth, within {:g} m of the point {:g} m from the camera "
+      "along the press's ray; its nearest part, '{}', {}",
+      cam.gameObject().name, drag.distanceAllowedForLine, drag.cameraDistanceFromx,
+      nearest->gameObject().name, Why(best));
 }
 
 // Every ragdoll, the active one or the one the switcher may pick, must have a
@@ -238,13 +237,8 @@ void CheckReach(Engine& engine, SceneReport& report) {
       continue;
     }
     const Drag* drag = FirstWithCamera(drags);
-    if (!drag || Reachable(drags, parts)) continue;
-    const Camera& cam = *drag->mainCamera;
-    Reach why = ReachFrom(cam, cam.transform().position(), *drag, parts[0]->transform().position());
-    report.Add(puppet->gameObject(), "the drag cannot reach this ragdoll from '" +
-                                         cam.gameObject().name + "': its part '" +
-                                         parts[0]->gameObject().name + "' " + Why(why, *drag) +
-                                         ", and no other part is in reach");
+    if (drag && !Reachable(drags, parts))
+      report.Add(puppet->gameObject(), OutOfReach(*drag, parts));
   }
 }
 
@@ -265,43 +259,15 @@ void CheckNet(Engine& engine, SceneReport& report) {
     }
 }
 
-// Every LevelManager of the scene, in tree order; one that has already asked
-// to remove its object is still listed.
-void CollectManagers(const GameObject& go, std::vector<const LevelManager*>& out) {
-  for (const auto& c : go.components())
-    if (auto* m = dynamic_cast<const LevelManager*>(c.get())) out.push_back(m);
-  for (const Transform* child : go.transform().children())
-    CollectManagers(child->gameObject(), out);
-}
-
-// A second manager takes its whole object with it when the level starts.
-void CheckManagers(const std::vector<GameObject*>& roots, SceneReport& report) {
-  std::vector<const LevelManager*> managers;
-  for (const GameObject* root : roots) CollectManagers(*root, managers);
-  for (size_t i = 1; i < managers.size(); ++i)
-    report.Add(managers[i]->gameObject(),
-               "a second LevelManager (the first is on '" + PathOf(managers[0]->gameObject()) +
-                   "'), which removes its own object when the level starts");
-}
-
-// Each component's own expectations, one line per problem with the place in
-// the file: "FILE: /objects/3/components/1/fields/bomb: object 'PATH', TYPE.FIELD: what".
-void CheckComponents(const GameObject& go, const std::string& file, const ScenePointers& where,
-                     std::vector<std::string>& out) {
+// Each component's own expectations, one line per problem with the place in the file.
+void CheckComponents(const GameObject& go, SceneReport& report) {
   for (const auto& c : go.components()) {
     std::vector<ContentProblem> problems;
     c->CheckContent(problems);
-    const TypeInfo* type = TypeOf(*c);
-    std::string typeName = type ? type->name : "component";
-    for (const ContentProblem& p : problems) {
-      std::string pointer = where.Of(*c, p.field);
-      out.push_back(file + ": " + (pointer.empty() ? "" : pointer + ": ") + "object '" +
-                    PathOf(go) + "', " + typeName + (p.field.empty() ? "" : "." + p.field) + ": " +
-                    p.what);
-    }
+    for (const ContentProblem& p : problems) report.Add(*c, p.field, p.what);
   }
   for (const Transform* child : go.transform().children())
-    CheckComponents(child->gameObject(), file, where, out);
+    CheckComponents(child->gameObject(), report);
 }
 
 nlohmann::json ReadSceneJson(const std::string& file) {
@@ -309,15 +275,16 @@ nlohmann::json ReadSceneJson(const std::string& file) {
   return nlohmann::json::parse(in, nullptr, false);  // loaded already: its errors are listed
 }
 
-void CheckLoadedScene(Engine& engine, const std::string& file, std::vector<std::string>& out) {
-  SceneReport report(file, out);
+void CheckLoadedScene(Engine& engine, const std::string& name, const std::string& file,
+                      std::vector<std::string>& out) {
+  ScenePointers where(ReadSceneJson(file), SceneFiles::Of(engine)->contentDir());
+  SceneReport report(file, where, out);
   auto roots = engine.SceneRoots(engine.GetActiveScene().id);
-  CheckManagers(roots, report);
+  CheckLevelParts(engine, name, roots, report);
   for (const GameObject* root : roots) CheckValues(*root, false, report);
   CheckReach(engine, report);
   CheckNet(engine, report);
-  ScenePointers where(ReadSceneJson(file));
-  for (const GameObject* root : roots) CheckComponents(*root, file, where, out);
+  for (const GameObject* root : roots) CheckComponents(*root, report);
 }
 
 }  // namespace
@@ -336,9 +303,7 @@ std::vector<std::string> CheckLevels(Engine& engine) {
       if (listed.insert(e).second) problems.push_back(e);
     if (!errors.empty() || !name.starts_with("level")) continue;
     if (!engine.LoadSceneNow(name)) continue;  // its errors are listed above
-    auto missing = MissingParts(engine, name);
-    problems.insert(problems.end(), missing.begin(), missing.end());
-    CheckLoadedScene(engine, file, problems);
+    CheckLoadedScene(engine, name, file, problems);
   }
   return problems;
 }

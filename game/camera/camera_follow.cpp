@@ -28,6 +28,11 @@ void SetCamPosition::OnTriggerEnter(Collider& other) {
   if (auto* follow = originalCamPos->GetComponent<cameraFollow>()) follow->setEnabled(false);
 }
 
+void cameraFollow::CheckContent(std::vector<ContentProblem>& out) const {
+  if (enabled() && !target)
+    out.push_back({"target", "not set, so the camera never follows the ragdoll"});
+}
+
 RF_COMPONENT(cameraFollow, Behaviour) {
   t.field("target", &cameraFollow::target);
   t.field("target2", &cameraFollow::target2);

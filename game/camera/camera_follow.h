@@ -17,6 +17,7 @@ class cameraFollow : public rf::Behaviour {
 
   void Start() override;
   void FixedUpdate() override;
+  void CheckContent(std::vector<rf::ContentProblem>& out) const override;
 };
 
 class SetCamPosition : public rf::Behaviour {

@@ -67,6 +67,15 @@ void LevelManager::LoadInter() {
   Debug::Log("Loaded after 2 seconds.....");
 }
 
+void LevelManager::CheckContent(std::vector<ContentProblem>& out) const {
+  if (!ragdollBreakPart2)
+    out.push_back({"ragdollBreakPart2", "not set, so the ragdoll breaks without its effect"});
+  if (!character2 || character2->transform().childCount() == 0)
+    out.push_back({"character2",
+                   "not set or without children: its first child holds the "
+                   "player's controls, which a win must turn off"});
+}
+
 RF_COMPONENT(LevelManager, Behaviour) {
   t.staticField("instance", &LevelManager::instance);
   t.field("levelManager", &LevelManager::levelManager);

@@ -25,6 +25,7 @@ class LevelManager : public rf::Behaviour {
 
   void Awake() override;
   void Start() override;
+  void CheckContent(std::vector<rf::ContentProblem>& out) const override;
 
   void PlayRagdollBreakParticles();
   void BreakObjects();

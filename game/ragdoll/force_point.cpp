@@ -182,6 +182,16 @@ void forcePoint::applyforceToDoll(Vector3 P) {
   body->AddForce((n * m - D) * 1000.0f * dt, ForceMode::Force);
 }
 
+// The camera is the reach check's to name: it knows where the ragdoll stands.
+void forcePoint::CheckContent(std::vector<ContentProblem>& out) const {
+  if (!ragdollPuppet) out.push_back({"ragdollPuppet", "not set, so the pinning never changes"});
+  if (istheretwoBody && !ragdollPuppet1)
+    out.push_back({"ragdollPuppet1", "not set in two-ragdoll mode (istheretwoBody)"});
+  if (!gameObject().GetComponent<::selectNearestJoint>())
+    out.push_back(
+        {"selectNearestJoint", "no selectNearestJoint on this object, so nothing is picked"});
+}
+
 RF_COMPONENT(forcePoint, Behaviour) {
   t.staticField("instance", &forcePoint::instance);
   t.field("setStandardValue", &forcePoint::setStandardValue);

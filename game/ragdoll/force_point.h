@@ -43,6 +43,7 @@ class forcePoint : public rf::Behaviour {
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
+  void CheckContent(std::vector<rf::ContentProblem>& out) const override;
   void applyforceToDoll(rf::Vector3 nearestcolliderPos);
   // Connected in a scene to the soft-body picker's pick and drop events.
   void PickUpObi() { isObiSoftBodyPicked = true; }

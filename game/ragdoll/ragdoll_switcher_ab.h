@@ -13,4 +13,5 @@ class ragdollSwitcherAB : public rf::Behaviour {
 
   void Awake() override;
   void ragdollSwitch();
+  void CheckContent(std::vector<rf::ContentProblem>& out) const override;
 };

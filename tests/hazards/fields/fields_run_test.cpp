@@ -17,8 +17,8 @@ TEST(FieldsLevelCheck, AFunnelWithoutItsCatchVolumeIsNamed) {
   std::vector<std::string> lines = copy.CheckLines(exitCode);
   EXPECT_EQ(exitCode, 1);
   std::string want = copy.root +
-                     "/scenes/level017.json: object 'Funnel', SC_Tornado: no catch volume: the "
-                     "funnel needs a trigger collider on its object";
+                     "/scenes/level017.json: /objects/10: object 'Funnel', SC_Tornado: no catch "
+                     "volume: the funnel needs a trigger collider on its object";
   bool found = false;
   for (const std::string& l : lines) found = found || l.find(want) != std::string::npos;
   EXPECT_TRUE(found) << want << "\nnot among:\n" << ::testing::PrintToString(lines);
