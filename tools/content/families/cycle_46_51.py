@@ -113,13 +113,16 @@ def level_laser_mill(style):
     objects = common(palette, (0, 3, -10), (-2.5, 0, 0), style, clamp_height=3)
     return launchers.with_laser_targets(objects) + floor(palette) + [
         place("treadmill", "Treadmill", (1.5, 0.1, 0), overrides={"Magnet": {
-            "transform": {"position": [0.5, 3.0, 0], "rotation": [0, 0, 180]}}}),
+            "transform": {"position": [0.5, 3.0, 0], "rotation": [0, 0, 0]},
+            # Strong enough to lift a part off the belt through the beam.
+            "components": {"magnetForce": {"magnetF": 40}}}}),
         box("LaserPost", (7.45, (beam_y - 0.25) / 2, 0), (0.4, beam_y - 0.25, 0.4),
             material="materials/grey"),
         launchers.laser("Laser", (7, beam_y, 0), (0, -90, 0)),
         place("fidget_spinner", "FidgetSpinner", (-6.5, 0, 0)),
-        obj("BeamSpot", position=(-2.5, beam_y + 0.7, 0)),
-        hint(target=ref("BeamSpot"), holdSeconds=10),
+        # Dropped on the belt, the ragdoll wakes the magnet.
+        obj("BeltSpot", position=(1.5, 2.2, 0)),
+        hint(target=ref("BeltSpot"), holdSeconds=0.8),
     ]
 
 
