@@ -76,7 +76,7 @@ def level_fire_gallery(style):
 def level_demolition_yard(style):
     """The demolition yard: grabbing the stone starts the bulldozer from the left;
     bombs wait on the far side of the ragdoll, a press button beyond them drops
-    an anvil on whoever steps on it and a molotov stands by the far end. The bot taps the stone first."""
+    an anvil on whoever steps on it; a molotov stands at the back. The bot taps the stone first."""
     palette = "desert"
     return common(palette, (0, 3, -11), (-1, 0, 0), style,
                   controls=vehicles.bulldozer_controls(style)) + floor(palette) + [
@@ -84,7 +84,7 @@ def level_demolition_yard(style):
         place("bulldozer_stone", "Stone", (-4, 0.45, -2)),
         bombs("Bombs", [2.5, 4, 5.5]),
         place("press_button", "PressButton", (8, 0, 0)),
-        place("molotov", "Molotov", (9.6, 0, 2.5)),
+        place("molotov", "Molotov", (1.2, 0, 3)),
         hint(tap=ref("Stone"), alternate=True),
     ]
 
