@@ -90,16 +90,18 @@ def level_demolition_yard(style):
 
 
 def level_soft_kitchen(style):
-    """The soft kitchen: a toaster on a table, a jelly ball on the floor before it that
-    takes the finger too, and a live socket on the wall behind the ragdoll."""
+    """The soft kitchen: a jelly ball sits in the mouth of a toaster on a counter; the
+    finger can take the jelly too, to clear the slot, or the ragdoll can knock it out.
+    A live socket on the wall behind the ragdoll."""
     palette = "dusk"
-    foot = (3, 0.8, 0)
-    return common(palette, (0, 3, -10), (-2.5, 0, 0), style,
+    counter = 1.0
+    foot = (3, counter, 0)
+    return common(palette, (0, 3.2, -10), (-2.5, 0, 0), style,
                   controls=softbody.obi_controls(style, "Jelly")) + floor(palette) + [
         softbody.solver(),
-        softbody.jelly("Jelly", (0.3, 0.6, -0.8)),
-        box("Table", (3, 0.4, 0), (2.6, 0.8, 2), material="materials/wood"),
+        box("Counter", (3, counter / 2, 0.2), (2.4, counter, 1.6), material="materials/wood"),
         toaster.toaster("Toaster", foot),
+        softbody.jelly("Jelly", (3, counter + toaster.HEIGHT + 0.6, 0)),
         *blades.wall_socket("ElectricSocket", -6, 1.1),
     ] + toaster.slot_hint(foot)
 
