@@ -314,10 +314,14 @@ TEST(ContentBuildList, ListsBootThenEveryLevel) {
     EXPECT_EQ(list[i], want);
   }
   // Until every level has its own file, the cycle's scenes stand in for each other.
-  // level004 has a file of its own now; level031 plays the first set's new-ragdoll twin.
-  EXPECT_EQ((*files)->ScenePath("level004"), std::string(src ? src : ".") + "/content/scenes/level004.json");
-  EXPECT_EQ((*files)->ScenePath("level031"), std::string(src ? src : ".") + "/content/scenes/set001_new.json");
-  EXPECT_EQ((*files)->ScenePath("level051"), std::string(src ? src : ".") + "/content/scenes/set003_new.json");
+  // level004 and level051 have files of their own; level031 plays the first set's
+  // new-ragdoll twin.
+  EXPECT_EQ((*files)->ScenePath("level004"),
+            std::string(src ? src : ".") + "/content/scenes/level004.json");
+  EXPECT_EQ((*files)->ScenePath("level031"),
+            std::string(src ? src : ".") + "/content/scenes/set001_new.json");
+  EXPECT_EQ((*files)->ScenePath("level051"),
+            std::string(src ? src : ".") + "/content/scenes/level051.json");
 }
 
 }  // namespace
