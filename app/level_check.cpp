@@ -293,11 +293,9 @@ std::vector<std::string> CheckLevels(Engine& engine) {
   std::vector<std::string> problems;
   SceneFiles* files = SceneFiles::Of(engine);
   if (!files) return {"no scene files installed"};
-  std::set<std::string> checked;  // a stand-in's file is checked once, under its first scene
-  std::set<std::string> listed;   // a prefab's own error, met through many scenes, is listed once
+  std::set<std::string> listed;  // a prefab's own error, met through many scenes, is listed once
   for (const std::string& name : files->BuildList()) {
     std::string file = files->ScenePath(name);
-    if (!checked.insert(file).second) continue;
     auto errors = files->CheckScene(engine, name);
     for (const std::string& e : errors)
       if (listed.insert(e).second) problems.push_back(e);

@@ -18,14 +18,8 @@ bool GoodSceneName(std::string_view n) {
          n.find('\\') == std::string_view::npos && n != "." && n != "..";
 }
 
-struct BuildList {
-  std::vector<std::string> scenes;
-  std::map<std::string, std::string> standIns;
-};
-
-// {"scenes": [NAME, ...], "standIns": {NAME: FILE}}: every name once, each a
-// plain file name; a stand-in scene is built from another scene's file.
-Result<BuildList> ReadBuildList(const std::string& path) {
+// {"scenes": [NAME, ...]}: every name once, each a plain file name.
+Result<std::vector<std::string>> ReadBuildList(const std::string& path) {
   io::LoadedFile file = io::LoadJsonFile(path);
   if (!file.doc) return Error{file.error};
   io::Diagnostics d;
@@ -34,9 +28,8 @@ Result<BuildList> ReadBuildList(const std::string& path) {
   io::JsonView scenes = doc.isMap() ? doc.find("scenes") : io::JsonView();
   if (!scenes) return Error{path + ": expected {\"scenes\": [\"boot\", ...]}"};
   for (size_t i = 0; i < doc.size(); ++i)
-    if (doc.keyAt(i) != "scenes" && doc.keyAt(i) != "standIns")
-      d.Error(d.Key(at, doc.keyAt(i)),
-              "unknown key; the build list has only \"scenes\" and \"standIns\"");
+    if (doc.keyAt(i) != "scenes")
+      d.Error(d.Key(at, doc.keyAt(i)), "unknown key; the build list has only \"scenes\"");
   std::vector<std::string> out;
   std::set<std::string, std::less<>> seen;
   io::Where listAt = d.Key(at, "scenes");
@@ -54,24 +47,8 @@ Result<BuildList> ReadBuildList(const std::string& path) {
     else
       out.emplace_back(s.text());
   }
-  BuildList list{std::move(out), {}};
-  io::JsonView standIns = doc.isMap() ? doc.find("standIns") : io::JsonView();
-  io::Where standAt = d.Key(at, "standIns");
-  if (standIns && !standIns.isMap())
-    d.Error(standAt, "expected {\"scene\": \"file\"}, got " + standIns.Describe());
-  for (size_t i = 0; standIns && standIns.isMap() && i < standIns.size(); ++i) {
-    std::string name(standIns.keyAt(i));
-    io::JsonView file = standIns[i];
-    io::Where w = d.Key(standAt, name);
-    if (!seen.count(name))
-      d.Error(w, "stand-in for '" + name + "', which is not in \"scenes\"");
-    else if (!file.isText() || !GoodSceneName(file.text()))
-      d.Error(w, "expected the name of a scene file, got " + file.Describe());
-    else
-      list.standIns[name] = std::string(file.text());
-  }
   if (!d.ok()) return Error{d.Summary()};
-  return list;
+  return out;
 }
 
 }  // namespace
@@ -86,10 +63,7 @@ SceneFiles::~SceneFiles() = default;
 Result<std::unique_ptr<SceneFiles>> SceneFiles::Open(std::string contentDir) {
   auto list = ReadBuildList(contentDir + "/scenes/build.json");
   if (!list) return Error{list.error()};
-  auto files =
-      std::unique_ptr<SceneFiles>(new SceneFiles(std::move(contentDir), std::move(list->scenes)));
-  files->standIns_ = std::move(list->standIns);
-  return files;
+  return std::unique_ptr<SceneFiles>(new SceneFiles(std::move(contentDir), std::move(*list)));
 }
 
 SceneFiles* SceneFiles::Of(Engine& engine) {
@@ -97,8 +71,7 @@ SceneFiles* SceneFiles::Of(Engine& engine) {
 }
 
 std::string SceneFiles::ScenePath(const std::string& name) const {
-  auto standIn = standIns_.find(name);
-  return contentDir_ + "/scenes/" + (standIn == standIns_.end() ? name : standIn->second) + ".json";
+  return contentDir_ + "/scenes/" + name + ".json";
 }
 
 void SceneFiles::BuildScene(Engine& engine, const std::string& name, io::Diagnostics& d) {

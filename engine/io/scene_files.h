@@ -1,6 +1,5 @@
 // Scenes and prefabs from JSON files under a content folder:
-//   scenes/build.json   {"scenes": ["boot", "level001", ...], "standIns": {"level004": "level001"}}
-//                       build index = position; a stand-in scene is built from another file
+//   scenes/build.json   {"scenes": ["boot", "level001", ...]}; build index = position
 //   scenes/NAME.json    {"objects": [OBJECT, ...]}
 //   prefabs/NAME.json   {"root": OBJECT}
 // OBJECT is {"name", "tag", "layer", "active", "transform", "components",
@@ -65,7 +64,6 @@ class SceneFiles : public SceneSource {
   std::string contentDir_;
   std::vector<std::string> buildList_;
   std::set<std::string> allowed_;
-  std::map<std::string, std::string> standIns_;
   std::unique_ptr<io::PrefabCache> prefabs_;
 };
 

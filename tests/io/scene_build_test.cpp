@@ -313,11 +313,10 @@ TEST(ContentBuildList, ListsBootThenEveryLevel) {
     std::snprintf(want, sizeof want, "level%03d", i);
     EXPECT_EQ(list[i], want);
   }
-  // Until every level has its own file, the cycle's scenes stand in for each other.
-  // level004 and level031 have files of their own now; level051 plays the third set's twin.
-  EXPECT_EQ((*files)->ScenePath("level004"), std::string(src ? src : ".") + "/content/scenes/level004.json");
-  EXPECT_EQ((*files)->ScenePath("level031"), std::string(src ? src : ".") + "/content/scenes/level031.json");
-  EXPECT_EQ((*files)->ScenePath("level051"), std::string(src ? src : ".") + "/content/scenes/set003_new.json");
+  // Every level is built from its own file.
+  for (const char* name : {"level004", "level031", "level051"})
+    EXPECT_EQ((*files)->ScenePath(name),
+              std::string(src ? src : ".") + "/content/scenes/" + name + ".json");
 }
 
 }  // namespace

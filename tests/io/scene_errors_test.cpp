@@ -379,12 +379,10 @@ TEST(SceneErrors, BadBuildLists) {
       {"{\"scenes\": \"boot\"}",
        "content/scenes/build.json: /scenes: expected a list of scene names, got a text"},
       {"{\"scenes\": [\"boot\", 1, \"a/b\", \"boot\"], \"x\": 0}",
-       "content/scenes/build.json: /x: unknown key; the build list has only \"scenes\" and "
-       "\"standIns\" (and 3 more errors)"},
+       "content/scenes/build.json: /x: unknown key; the build list has only \"scenes\" "
+       "(and 3 more errors)"},
       {"{\"scenes\": [\"a\"], \"standIns\": {\"b\": \"a\"}}",
-       "content/scenes/build.json: /standIns/b: stand-in for 'b', which is not in \"scenes\""},
-      {"{\"scenes\": [\"a\"], \"standIns\": {\"a\": \"../x\"}}",
-       "content/scenes/build.json: /standIns/a: expected the name of a scene file, got a text"},
+       "content/scenes/build.json: /standIns: unknown key; the build list has only \"scenes\""},
   };
   for (const BadList& c : cases) {
     rf::iotest::ContentDir dir;

@@ -1,9 +1,8 @@
 """Writes the level scenes into a content folder (by default the repository's
-content/): the first three sets (scenes/level001..003.json) and their twins for
-the new ragdoll (set001_new..set003_new.json), every level, sandbox scene and
-prefab of the hazard families (the modules in families/), and the build list
-(scenes/build.json), in which levels without a file of their own play the
-three sets in turn. Every level: a LevelManager, a ragdoll switcher with both
+content/): the first three sets (scenes/level001..003.json), every level,
+sandbox scene and prefab of the hazard families (the modules in families/),
+and the build list (scenes/build.json); a level no module builds is an error.
+Every level: a LevelManager, a ragdoll switcher with both
 models, the drag controller inside the character rig, ground tagged "ground",
 a camera tagged "MainCamera"."""
 import importlib
@@ -67,7 +66,6 @@ def main():
     for i, make in enumerate(SETS, start=1):
         objects = make("old")
         write_scene(content, "level%03d" % i, with_tutorial(objects) if i == 1 else objects)
-        write_scene(content, "set%03d_new" % i, make("new"))
 
     owners = {i: "make_levels" for i in range(1, len(SETS) + 1)}
     for name, module in families():
@@ -81,17 +79,12 @@ def main():
         for prefab, root in sorted(getattr(module, "PREFABS", {}).items()):
             write_json(content, os.path.join("prefabs", prefab + ".json"), {"root": root}, indent=1)
 
-    # The cycle: levels without a file of their own play the three sets in turn,
-    # with the new ragdoll's twin from the eleventh level on.
+    # The cycle: every level has a file of its own.
+    missing = [n for n in range(len(SETS) + 1, 52) if n not in owners]
+    if missing:
+        sys.exit("no family module builds level%03d" % missing[0])
     names = ["boot"] + ["level%03d" % n for n in range(1, 52)]
-    stand_ins = {}
-    for n in range(len(SETS) + 1, 52):
-        if n in owners:
-            continue
-        k = (n - 1) % 3 + 1
-        stand_ins["level%03d" % n] = ("set%03d_new" % k) if n >= FIRST_NEW else ("level%03d" % k)
-    write_json(content, os.path.join("scenes", "build.json"),
-               {"scenes": names, "standIns": stand_ins}, indent=2)
+    write_json(content, os.path.join("scenes", "build.json"), {"scenes": names}, indent=2)
 
 
 if __name__ == "__main__":
