@@ -1,0 +1,10 @@
+#include "game/ads/adscaller_gp.h"
+
+#include "engine/reflect/register.h"
+
+RF_COMPONENT(Adscaller_GP, Behaviour) {
+  t.field("isMaxAd", &Adscaller_GP::isMaxAd);
+  t.field("isLoading", &Adscaller_GP::isLoading);
+  t.field("isDelay", &Adscaller_GP::isDelay);
+  t.field("delayTime", &Adscaller_GP::delayTime);
+}
