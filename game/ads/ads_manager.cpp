@@ -1,6 +1,8 @@
 #include "game/ads/ads_manager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/game_api.h"
 #include "engine/platform/screen_settings.h"

@@ -2,6 +2,8 @@
 
 #include "engine/reflect/register.h"
 
+using namespace rf;
+
 RF_COMPONENT(Adscaller_GP, Behaviour) {
   t.field("isMaxAd", &Adscaller_GP::isMaxAd);
   t.field("isLoading", &Adscaller_GP::isLoading);

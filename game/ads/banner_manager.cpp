@@ -2,4 +2,6 @@
 
 #include "engine/reflect/register.h"
 
+using namespace rf;
+
 RF_COMPONENT(BannerManager, Behaviour) {}

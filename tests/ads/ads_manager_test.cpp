@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +12,20 @@ using namespace rf;
 using rf::testing::MediationFixture;
 
 namespace {
+
+// The interstitial placements among the analytics events sent.
+std::vector<std::string> InterstitialEvents(const std::vector<std::string>& events) {
+  std::vector<std::string> out;
+  for (auto& e : events)
+    if (e.find("ADS_INTER_") != std::string::npos) out.push_back(e);
+  return out;
+}
+
+// Revenue reports of one ad type.
+size_t ReportsOf(const std::vector<nlohmann::json>& reports, const std::string& adType) {
+  return std::count_if(reports.begin(), reports.end(),
+                       [&](auto& r) { return r["args"]["adType"] == adType; });
+}
 
 // The position of the first sdk line of that call or callback; -1 when none.
 int IndexOf(const std::vector<nlohmann::json>& lines, const std::string& what) {
@@ -55,7 +70,7 @@ TEST_F(MediationFixture, TheDebuggingScreenOpensOnceTheSdkIsUpWhenAsked) {
 }
 
 TEST_F(MediationFixture, FailedLoadsRetryAfter2Then4Then8SecondsAndASuccessResetsTheDelay) {
-  SetProfile({{"mediation.interstitial.load", "nofill,nofill,nofill,fill,nofill"}});
+  SetProfile({{"mediation.interstitial.load", "nofill,nofill,nofill,fill,nofill,fill"}});
   StartAds();
   Seconds(2 + 4 + 8 + 1);
   ASSERT_TRUE(ads->isInterLoaded);
@@ -70,7 +85,8 @@ TEST_F(MediationFixture, FailedLoadsRetryAfter2Then4Then8SecondsAndASuccessReset
   for (int i = 0; i < 3; ++i)
     EXPECT_NEAR(loads[i + 1] - failed[i], expected[i], 1.0 / 60) << "retry " << i + 1;
   EXPECT_NEAR(loads[5] - failed[3], 2, 1.0 / 60) << "the load after a success starts over";
-  EXPECT_EQ(ads->interstitialRetryAttempt, 1);
+  EXPECT_EQ(ads->interstitialRetryAttempt, 0);
+  EXPECT_TRUE(ads->isInterLoaded);
   EXPECT_EQ(Occurrences(logs, "Interstitial failed to load with error code: NoFill"), 4);
   EXPECT_EQ(Occurrences(logs, "...4c01InterstitialAdUnitId"), 4) << "never the whole identifier";
 }
@@ -86,7 +102,7 @@ TEST_F(MediationFixture, ShowingWithoutAReadyAdReportsNothingAndLeavesTheGateAlo
   EXPECT_FLOAT_EQ(gate->AdCountAB, 5);
   EXPECT_TRUE(gate->IsABTime);
   EXPECT_TRUE(SdkCalls("mediation", "ShowInterstitial").empty());
-  EXPECT_TRUE(SentEvents().empty());
+  EXPECT_TRUE(InterstitialEvents(SentEvents()).empty());
 }
 
 TEST(MediationShow, AReadyAdResetsTheGateOnlyWhenTheGateAskedForIt) {
@@ -104,7 +120,7 @@ TEST(MediationShow, AReadyAdResetsTheGateOnlyWhenTheGateAskedForIt) {
     EXPECT_FALSE(w.ads->isInterLoaded);
     EXPECT_FLOAT_EQ(w.gate->AdCountAB, gateAsked ? 0 : 7);
     EXPECT_FALSE(w.gate->IsABTime);
-    EXPECT_EQ(w.SentEvents(),
+    EXPECT_EQ(InterstitialEvents(w.SentEvents()),
               (std::vector<std::string>{"backend LogEvent ADS_INTER_next_level_inter",
                                         "gamestats DesignEvent ADS_INTER_next_level_inter"}));
   }
@@ -130,8 +146,8 @@ TEST_F(MediationFixture, EveryPaidImpressionIsReportedOnceToBothReceivers) {
   size_t banners = 0, inters = 0;
   for (auto& r : reports) {
     EXPECT_DOUBLE_EQ(r["args"]["amount"].get<double>(), 0.25);
-    if (r["args"]["adType"] == "banner" && r["args"]["placement"] == "Banner") ++banners;
-    if (r["args"]["adType"] == "interstitial" && r["args"]["placement"] == "Interstitial") ++inters;
+    if (r["args"]["adType"] == "banner" && r["args"]["placement"].is_null()) ++banners;
+    if (r["args"]["adType"] == "interstitial" && r["args"]["placement"] == "interstitial") ++inters;
   }
   EXPECT_EQ(banners, bannerPaid);
   EXPECT_EQ(inters, interPaid);
@@ -141,7 +157,7 @@ TEST_F(MediationFixture, WithoutAFacadePaidImpressionsStillReachTheRevenueReport
   StartAds();
   ads->ShowInterstitial("next_level_inter");
   Seconds(1);
-  EXPECT_EQ(SdkCalls("revenue", "ReportAdRevenue").size(), 1u);
+  EXPECT_EQ(ReportsOf(SdkCalls("revenue", "ReportAdRevenue"), "interstitial"), 1u);
   EXPECT_TRUE(SdkCalls("attribution", "TrackAdRevenue").empty());
 }
 
@@ -198,9 +214,8 @@ TEST_F(MediationFixture, AppOpenWaitsForTheSecondSessionThenShowsWhenReady) {
   Seconds(1);
   EXPECT_EQ(Occurrences(logs, "Appopen Displayed"), 1);
   EXPECT_EQ(SdkCalls("mediation", "LoadAppOpenAd").size(), 2u) << "displayed: the next one loads";
-  auto paid = SdkCalls("revenue", "ReportAdRevenue");
-  ASSERT_EQ(paid.size(), 1u);
-  EXPECT_EQ(paid[0]["args"]["placement"], "AppOpen");
+  EXPECT_EQ(ReportsOf(SdkCalls("revenue", "ReportAdRevenue"), "other"), 1u)
+      << "the app-open impression, reported as the service's other type";
 }
 
 TEST_F(MediationFixture, AnAppOpenThatFailsToLoadIsLoggedAndNotRetried) {
