@@ -133,4 +133,27 @@ TEST_F(MediationFixture, TheAdLoadingPanelRemovesItselfThreeTenthsOfASecondAfter
   EXPECT_FALSE(ref);
 }
 
+// Levels 5, 10, ..., 50 ask the ad-network manager for the collapsible banner
+// (none is registered here), every other level the mediation banner.
+TEST(LevelStartBanner, TheLevelNumberPicksTheBanner) {
+  struct Case {
+    int index;
+    bool mediationBanner;
+  };
+  const Case cases[] = {{0, true},  {3, true},   {4, false}, {5, true},
+                        {9, false}, {49, false}, {50, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level index " + std::to_string(c.index));
+    MediationWorld w;
+    w.SetProfile({{"mediation.banner.refresh", "0"}});
+    w.StartAds();
+    size_t before = w.SdkCalls("mediation", "ShowBanner").size();
+    ASSERT_EQ(before, 1u) << "the banner's first load";
+    PlayerPrefs::SetInt("CurrentLevel", c.index);
+    w.Game();
+    ASSERT_EQ(w.Scene(), GameManager::LevelSceneName(c.index));
+    EXPECT_EQ(w.SdkCalls("mediation", "ShowBanner").size() - before, c.mediationBanner ? 1u : 0u);
+  }
+}
+
 }  // namespace
