@@ -20,7 +20,7 @@ struct MediationAdInfo {
   std::string adFormat;  // as the SDK names it: "BANNER", "INTER", ...
   std::string networkName;
   double revenue = 0;  // currency units, US dollars
-  // The SDK's own text form, for log lines.
+  // The SDK's own text form, for log lines (the ad unit's last four characters).
   std::string ToString() const;
 };
 

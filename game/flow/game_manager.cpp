@@ -12,6 +12,8 @@
 #include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics.h"
+#include "game/ads/ad_mob_calls.h"
+#include "game/ads/touch_ad.h"
 #include "game/analytics/analytics_manager.h"
 #include "game/analytics/firebasecall.h"
 #include "game/flow/level_manager.h"
@@ -25,6 +27,7 @@ namespace {
 constexpr int kCycleModulus = 52;     // the setter's modulus
 constexpr int kLevelsInCycle = 51;    // indices 0..50; 51 is never kept
 constexpr int kRateUsLevelIndex = 9;  // the tenth level
+constexpr int kCollapsibleEvery = 5;  // wins at indices 5, 10, ... ask for a collapsible banner
 constexpr int kLevelKeyDefault = 0;
 
 // A stored index outside the cycle (a kill between the advance's two writes,
@@ -206,8 +209,10 @@ void GameManager::Win() {
   Invoke("VibRun", 0.5f);
   Invoke("ParticlesCofetti", 1.5f);
   Invoke("nextLevel", 3.0f);
-  // Wins at indices 5, 10, ..., 50 ask the ad-network manager for a collapsible
-  // banner; that step joins with the ad layer.
+  int index = LevelToPlay();
+  if (index >= kCollapsibleEvery && index % kCollapsibleEvery == 0 &&
+      !ads::IsCollapsibleBannerRequested())
+    ads::RequestCollapsibleBannerAd();
 }
 
 // Not gated by the vibration switch: the switch is stored and shown only.
@@ -234,9 +239,7 @@ void GameManager::nextLevel() {
   if (LoadNxtLvlfirst != 0) return;
   LoadNxtLvlfirst = 1;
   if (LevelToPlay() != kRateUsLevelIndex) {
-    // The interstitial gate ("next_level_inter") joins with the ad layer;
-    // without a gate the level moves straight on.
-    NewLoadScene();
+    PassInterstitialGate();
     return;
   }
   if (PlayerPrefs::GetInt("RatedLevel", 0) != 0) {
@@ -245,6 +248,17 @@ void GameManager::nextLevel() {
   }
   ShowRateUsPanel();
   PlayerPrefs::SetInt("RatedLevel", 1);
+}
+
+// The gate shows an interstitial (whose close moves on) or moves on at once.
+// A start-up scene without one must not strand the player on a won level.
+void GameManager::PassInterstitialGate() {
+  if (TouchAd* gate = TouchAd::Instance.get()) {
+    gate->InterShowForABTest("next_level_inter");
+    return;
+  }
+  Debug::LogWarning("no interstitial gate (TouchAd): the level moves on");
+  NewLoadScene();
 }
 
 void GameManager::ShowRateUsPanel() {

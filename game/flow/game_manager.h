@@ -100,6 +100,7 @@ class GameManager : public rf::Behaviour {
   void HideFingerAndSettings();
   void ReleaseRagdollPinning();
   void ShowLoadError(const std::string& message);
+  void PassInterstitialGate();
   int checkedSceneHandle_ = -1;
   // A level of the cycle opened through startScene stands in for the stored
   // index and caption number until the game stores its own.

@@ -4,12 +4,18 @@
 #include "engine/kits/exploder/mesh_exploder.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/register.h"
+#include "game/ads/ad_mob_calls.h"
+#include "game/ads/ads_manager.h"
 #include "game/analytics/analytics_manager.h"
 #include "game/analytics/firebasecall.h"
 #include "game/flow/game_manager.h"
 #include "game/ragdoll/ragdoll_switcher_ab.h"
 
 using namespace rf;
+
+namespace {
+constexpr int kCollapsibleEvery = 5;
+}
 
 void LevelManager::Awake() {
   if (instance && instance.get() != this) {
@@ -25,11 +31,20 @@ void LevelManager::Start() {
   if (gm) gm->levelManager = levelManager;
   Time::setTimeScale(1);
   if (gm) gm->OnUIBtn();
-  // Banners come with the ad managers; levels 5, 10, ... ask for the collapsible one.
+  AskForBanner(GameManager::currentLevel() + 1);
   if (gm && gm->loadingPanel) gm->loadingPanel->SetActive(false);
   ReportLevelStart(GameManager::currentLevel() + 1);
   if (ragdollSwitcherAB* sw = ragdollSwitcherAB::instance.get()) sw->ragdollSwitch();
   Invoke("LoadInter", 2.0f);
+}
+
+// Levels 5, 10, ..., 50 show the collapsible banner; every other the bottom one.
+void LevelManager::AskForBanner(int levelNumber) {
+  if (levelNumber < kCollapsibleEvery || levelNumber % kCollapsibleEvery != 0) {
+    if (AdsManager* ads = AdsManager::Insatance.get()) ads->ShowBanner();
+  } else if (ads::AdMobRegistered()) {
+    ads::ShowCollapsibleBanner();
+  }
 }
 
 void LevelManager::ReportLevelStart(int levelNumber) {

@@ -35,4 +35,5 @@ class LevelManager : public rf::Behaviour {
  private:
   // The level-start progression event, once the backend is up.
   static void ReportLevelStart(int levelNumber);
+  static void AskForBanner(int levelNumber);
 };

@@ -86,7 +86,7 @@ TEST_F(Revenue, AMediationImpressionGoesToAttributionFirstThenTwiceToTheBackend)
   EXPECT_EQ(lines[1]["args"]["params"], params);
   EXPECT_EQ(lines[2]["args"]["params"], params);
   EXPECT_EQ(logs, std::vector<std::string>{
-                      "EnterMax[AdInfo adUnitIdentifier: unit-7, adFormat: INTER, networkName: "
+                      "EnterMax[AdInfo adUnitIdentifier: ...it-7, adFormat: INTER, networkName: "
                       "SomeNetwork, revenue: 0.0123]"});
   std::vector<std::string> names;
   for (auto& p : MaxImpressionParameters(info)) names.push_back(p.name);

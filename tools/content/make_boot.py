@@ -151,6 +151,12 @@ splash = obj("Splash", components=[
 analytics_manager = obj("AnalyticsManager", components=[comp("AnalyticsManager")])
 backend_bootstrap = obj("firebasecall", components=[comp("firebasecall")])
 
+# The mediation ad manager keeps its object, and the interstitial gate under
+# it, across scenes; its SDK key and ad units come from settings/mediation.json.
+ads_manager = obj("AdsManager", components=[
+    comp("AdsManager", isMaxBannerAvailable=True, DebugEnable=False)],
+    children=[obj("TouchAd", components=[comp("TouchAd")])])
+
 
 def frame_time_overlays():
     """The F3 overlays, kept one under the other in the lower-left corner,
@@ -165,4 +171,5 @@ camera = obj("Main Camera", tag="MainCamera", position=(0, 3, -10), components=[
 
 if __name__ == "__main__":
     write_scene(content_dir(), "boot", [camera, game_manager, analytics_manager,
-                                        backend_bootstrap, splash, frame_time_overlays()])
+                                        backend_bootstrap, ads_manager, splash,
+                                        frame_time_overlays()])
