@@ -9,7 +9,7 @@ namespace rf::app {
 namespace {
 
 // JSON-pointer escaping of one step.
-std::string Step(const std::string& key) {
+std::string PointerStep(const std::string& key) {
   std::string out;
   for (char ch : key) {
     if (ch == '~')
@@ -97,7 +97,7 @@ std::string ScenePointers::Of(const Component& c, const std::string& field) cons
   for (size_t k = 0; type && k < entry->componentTypes.size(); ++k)
     if (entry->componentTypes[k] == type->name && nth-- == 0)
       return entry->pointer + "/components/" + std::to_string(k) +
-             (field.empty() ? "" : "/fields/" + Step(field));
+             (field.empty() ? "" : "/fields/" + PointerStep(field));
   return entry->pointer;
 }
 

@@ -11,6 +11,9 @@
 
 namespace rf::io {
 
+// 'name': a name inside a message.
+inline std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+
 using Where = int;  // a step in the tree; -1: no file (the message says it all)
 
 class Diagnostics {

@@ -3,12 +3,11 @@
 #include <cassert>
 
 #include "engine/core/engine.h"
+#include "engine/io/diagnostics.h"
 
 namespace rf::io {
 
 namespace {
-
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 // Splits off the first segment of a path.
 std::string_view NextSegment(std::string_view& path) {

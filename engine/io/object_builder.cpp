@@ -26,8 +26,6 @@ const std::vector<std::string_view> kOverrideKeys = {"active",    "tag",        
 const std::vector<std::string_view> kComponentKeys = {"type", "fields", "enabled"};
 const std::vector<std::string_view> kTransformKeys = {"position", "rotation", "scale"};
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
-
 std::vector<std::string_view> AddableTypeNames() {
   std::vector<std::string_view> out;
   for (const TypeInfo* t : Registry::Get().All())

@@ -147,11 +147,13 @@ class TypeBuilder {
 // Registers a class that has only class-level fields.
 #define RF_CLASS(Type) RF_TYPE_NAMED(Type, #Type, void)
 
-#define RF_TYPE_NAMED(Type, Name, Base)                                              \
-  static void RF_REFLECT_CAT(rf_describe_, __LINE__)(::rf::TypeBuilder<Type> & t);   \
-  [[maybe_unused]] static const bool RF_REFLECT_CAT(rf_registered_, __LINE__) = [] { \
-    auto b = ::rf::TypeBuilder<Type>::Begin(Name, typeid(Base));                     \
-    RF_REFLECT_CAT(rf_describe_, __LINE__)(b);                                       \
-    return true;                                                                     \
-  }();                                                                               \
-  static void RF_REFLECT_CAT(rf_describe_, __LINE__)([[maybe_unused]] ::rf::TypeBuilder<Type> & t)
+// __COUNTER__, not __LINE__: two sources compiled as one unit may register at the same line.
+#define RF_TYPE_NAMED(Type, Name, Base) RF_TYPE_NAMED_AT(Type, Name, Base, __COUNTER__)
+#define RF_TYPE_NAMED_AT(Type, Name, Base, N)                                      \
+  static void RF_REFLECT_CAT(rf_describe_, N)(::rf::TypeBuilder<Type> & t);        \
+  [[maybe_unused]] static const bool RF_REFLECT_CAT(rf_registered_, N) = [] {      \
+    auto b = ::rf::TypeBuilder<Type>::Begin(Name, typeid(Base));                   \
+    RF_REFLECT_CAT(rf_describe_, N)(b);                                            \
+    return true;                                                                   \
+  }();                                                                             \
+  static void RF_REFLECT_CAT(rf_describe_, N)([[maybe_unused]] ::rf::TypeBuilder<Type> & t)

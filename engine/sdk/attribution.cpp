@@ -1,17 +1,9 @@
 #include "engine/sdk/attribution.h"
 
 #include "engine/core/game_api.h"
+#include "engine/sdk/profile.h"
 
 namespace rf::sdk {
-
-namespace {
-
-template <class T>
-nlohmann::json OrNull(const std::optional<T>& v) {
-  return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
-}
-
-}  // namespace
 
 void Attribution::TrackAdRevenue(const AdRevenueRecord& r) {
   Call("TrackAdRevenue", {{"source", r.source},

@@ -19,20 +19,15 @@ const char* const kDependencyNames[] = {"available",
                                         "unavailable-updating",
                                         "unavailable-other"};
 
-std::string Setting(const std::string& key) {
-  const ProfileKey* k = FindProfileKey(key);
-  return Profile().Get(key, k ? k->fallback : "");
-}
-
 double LatencySeconds() {
-  std::string text = Setting("backend.latency");
+  std::string text = ProfileSetting("backend.latency");
   double seconds = 0.2;
   std::from_chars(text.data(), text.data() + text.size(), seconds);
   return seconds;
 }
 
 DependencyStatus DependencyFromProfile() {
-  std::string name = Setting("backend.dependencies");
+  std::string name = ProfileSetting("backend.dependencies");
   for (int i = 0; i < 8; ++i)
     if (name == kDependencyNames[i]) return static_cast<DependencyStatus>(i);
   return DependencyStatus::UnavailableOther;
@@ -80,7 +75,7 @@ std::string DependencyStatusName(DependencyStatus status) {
 }
 
 Backend::Backend(Engine& engine)
-    : StandIn(engine, "backend"), clock_(Setting("backend.clock"), engine.time().realtime) {}
+    : StandIn(engine, "backend"), clock_(ProfileSetting("backend.clock"), engine.time().realtime) {}
 
 void Backend::BeginFrame() { dispatch_->Run(engine_.time().realtime, engine_.time().frameCount); }
 
@@ -153,8 +148,8 @@ Task<Unit> Backend::SetDefaultsAsync(
 
 Backend::FetchPlan Backend::PlanFetch() const {
   FetchPlan plan;
-  plan.outcome = Setting("backend.fetch");
-  plan.reachable = Setting("network.reachable") != "none";
+  plan.outcome = ProfileSetting("backend.fetch");
+  plan.reachable = ProfileSetting("network.reachable") != "none";
   for (auto& [key, value] : Profile().values)
     if (key.rfind("remote.", 0) == 0) plan.server[key.substr(7)] = value;
   plan.now = Now();

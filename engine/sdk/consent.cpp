@@ -14,13 +14,8 @@ namespace {
 // Completions come a little later, never within the call.
 constexpr double kLatencySeconds = 0.1;
 
-std::string Setting(const std::string& key) {
-  const ProfileKey* k = FindProfileKey(key);
-  return Profile().Get(key, k ? k->fallback : "");
-}
-
 double CloseSeconds() {
-  std::string text = Setting("consent.close");
+  std::string text = ProfileSetting("consent.close");
   double seconds = 2;
   std::from_chars(text.data(), text.data() + text.size(), seconds);
   return seconds;
@@ -66,7 +61,7 @@ void Consent::Update(const ConsentRequestParameters& request,
        {{"tagForUnderAgeOfConsent", request.tagForUnderAgeOfConsent},
         {"debugGeography", static_cast<int>(request.debugSettings.debugGeography)},
         {"testDevices", request.debugSettings.testDeviceHashedIds.size()}});
-  std::string setting = Setting("consent.update");
+  std::string setting = ProfileSetting("consent.update");
   if (setting == "never") return;
   ConsentError error = Outcome(setting);
   Later([this, error, done = std::move(done)] {
@@ -76,15 +71,15 @@ void Consent::Update(const ConsentRequestParameters& request,
 }
 
 bool Consent::IsConsentFormAvailable() {
-  bool available = Setting("consent.form") == "available";
+  bool available = ProfileSetting("consent.form") == "available";
   Call("IsConsentFormAvailable", {{"available", available}});
   return available;
 }
 
 void Consent::LoadConsentForm(std::function<void(std::optional<ConsentForm>, std::string)> done) {
   Call("LoadConsentForm");
-  ConsentError error = Outcome(Setting("consent.load"));
-  if (!error && Setting("consent.form") != "available") error = "No available form can be built.";
+  ConsentError error = Outcome(ProfileSetting("consent.load"));
+  if (!error && ProfileSetting("consent.form") != "available") error = "No available form can be built.";
   std::optional<ConsentForm> form;
   if (!error) form = ConsentForm{++forms_};
   Later([this, form, error, done = std::move(done)] {
@@ -95,7 +90,7 @@ void Consent::LoadConsentForm(std::function<void(std::optional<ConsentForm>, std
 
 ConsentStatus Consent::GetConsentStatus() {
   ConsentStatus status =
-      status_.value_or(static_cast<ConsentStatus>(std::stoi(Setting("consent.status"))));
+      status_.value_or(static_cast<ConsentStatus>(std::stoi(ProfileSetting("consent.status"))));
   Call("GetConsentStatus", {{"status", static_cast<int>(status)}});
   return status;
 }
@@ -129,7 +124,7 @@ void Consent::Answer(const std::string& choice) {
 
 std::string Consent::NextChoice() {
   // The list's items in turn; its last item from then on.
-  std::vector<std::string> items = ProfileList(Setting("consent.choice"));
+  std::vector<std::string> items = ProfileList(ProfileSetting("consent.choice"));
   size_t i = std::min(choicesTaken_++, items.size() - 1);
   return items[i];
 }

@@ -1,6 +1,7 @@
 #include "engine/sdk/profile.h"
 
 #include "engine/sdk/outbox_recorder.h"
+#include "engine/sdk/profile_keys.h"
 
 namespace rf::sdk {
 
@@ -8,6 +9,11 @@ const SdkProfile& Profile() {
   static const SdkProfile empty;
   const SdkProfile* p = engine().GetSystem<SdkProfile>();
   return p ? *p : empty;
+}
+
+std::string ProfileSetting(const std::string& key) {
+  const ProfileKey* k = FindProfileKey(key);
+  return Profile().Get(key, k ? k->fallback : "");
 }
 
 void TraceCall(const std::string& sdk, const std::string& call, const nlohmann::json& args) {

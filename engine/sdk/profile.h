@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -23,6 +24,14 @@ class SdkProfile : public EngineSystem {
 
 // The running engine's profile, or an empty one when none was installed.
 const SdkProfile& Profile();
+// A key's value in the running profile, or the value the key table gives it.
+std::string ProfileSetting(const std::string& key);
+
+// A trace argument that may be absent: the value, or null.
+template <class T>
+nlohmann::json OrNull(const std::optional<T>& v) {
+  return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+}
 
 // Writes one {"k": "sdk", "sdk": NAME, "call" | "cb": WHAT, "args": {...}} trace line.
 // A call into an analytics service also goes to the outbox, when one is installed.

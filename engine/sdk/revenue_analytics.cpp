@@ -1,17 +1,9 @@
 #include "engine/sdk/revenue_analytics.h"
 
 #include "engine/core/game_api.h"
+#include "engine/sdk/profile.h"
 
 namespace rf::sdk {
-
-namespace {
-
-template <class T>
-nlohmann::json OrNull(const std::optional<T>& v) {
-  return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
-}
-
-}  // namespace
 
 const char* RevenueAdTypeName(RevenueAdType type) {
   switch (type) {

@@ -6,6 +6,7 @@
 #include "engine/input/input_system.h"
 #include "engine/kits/puppet/joint_break_broadcaster.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"
+#include "game/ragdoll/pin_weight.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/register.h"
@@ -27,10 +28,6 @@ namespace {
 constexpr float kPointerLimit = 50000;  // pixels; farther pointers are clamped for the world point
 constexpr float kLimp = 0.01f;
 constexpr float kHeldOther = 0.55f;
-
-void SetPin(const Ref<RagdollPuppet>& p, float w) {
-  if (p) p->setPinWeight(w);
-}
 
 bool GameWon() {
   GameManager* gm = GameManager::Instance();

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_api.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"
+#include "game/ragdoll/pin_weight.h"
 #include "engine/kits/softbody/particle_picker.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -15,10 +16,6 @@ using namespace rf;
 namespace {
 constexpr float kLimp = 0.01f;
 constexpr float kHeldOther = 0.55f;
-
-void SetPin(const Ref<RagdollPuppet>& p, float w) {
-  if (p) p->setPinWeight(w);
-}
 
 Collider* ColliderOnParent(const Transform& t) {
   Transform* parent = t.parent();

@@ -5,6 +5,7 @@
 #include "engine/core/game_api.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"
+#include "game/ragdoll/pin_weight.h"
 #include "engine/kits/softbody/particle_picker.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/register.h"
@@ -22,9 +23,6 @@ using namespace rf;
 namespace {
 constexpr float kPinWeightUp = 0.55f;
 
-void SetPin(const Ref<RagdollPuppet>& p, float w) {
-  if (p) p->setPinWeight(w);
-}
 }  // namespace
 
 void forcePointVariant::Start() {

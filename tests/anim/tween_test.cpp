@@ -9,7 +9,7 @@ using namespace rf;
 
 namespace {
 
-constexpr double kStep = 0.125;
+constexpr double kTweenStep = 0.125;
 
 struct Tweens : rf::testing::AnimFixture {
   TweenAnimation& Make(TweenKind kind, Vector3 end, float duration = 1) {
@@ -26,17 +26,17 @@ struct Tweens : rf::testing::AnimFixture {
 
 TEST_F(Tweens, TogglePauseHoldsAndResumes) {
   auto& tw = Make(TweenKind::Move, {8, 0, 0});
-  RunFor(0.5, kStep);
+  RunFor(0.5, kTweenStep);
   EXPECT_NEAR(X(tw), 4, 1e-5f);
   tw.TogglePause();
   EXPECT_TRUE(tw.isPaused());
-  RunFor(1, kStep);
+  RunFor(1, kTweenStep);
   EXPECT_NEAR(X(tw), 4, 1e-5f);
   ASSERT_TRUE(CallOperation(tw, "TogglePause", nullptr, nullptr));  // by name, as props do
   EXPECT_FALSE(tw.isPaused());
-  RunFor(0.25, kStep);
+  RunFor(0.25, kTweenStep);
   EXPECT_NEAR(X(tw), 6, 1e-5f);
-  RunFor(1, kStep);
+  RunFor(1, kTweenStep);
   EXPECT_NEAR(X(tw), 8, 1e-5f);
   EXPECT_TRUE(tw.isComplete());
 }
@@ -44,14 +44,14 @@ TEST_F(Tweens, TogglePauseHoldsAndResumes) {
 TEST_F(Tweens, PausedBeforeItStartsStaysPaused) {
   auto& tw = Make(TweenKind::Move, {8, 0, 0});
   tw.TogglePause();  // before Start, as a prop's OnEnable may
-  RunFor(0.5, kStep);
+  RunFor(0.5, kTweenStep);
   EXPECT_EQ(X(tw), 0);
   auto& idle = Make(TweenKind::Move, {8, 0, 0});
   idle.autoPlay = false;
-  RunFor(0.5, kStep);
+  RunFor(0.5, kTweenStep);
   EXPECT_TRUE(idle.isPaused());
   idle.TogglePause();
-  RunFor(0.5, kStep);
+  RunFor(0.5, kTweenStep);
   EXPECT_NEAR(X(idle), 4, 1e-5f);
 }
 
@@ -79,7 +79,7 @@ TEST_F(Tweens, LoopTypesDelayAndEase) {
     tw.loops = c.loops;
     tw.delay = c.delay;
     tw.ease = c.ease;
-    RunFor(c.at, kStep);
+    RunFor(c.at, kTweenStep);
     EXPECT_NEAR(X(tw), c.want, 1e-4f) << "case at " << c.at;
     Destroy(&tw.gameObject());
     e.RunFrame(0);
@@ -92,16 +92,16 @@ TEST_F(Tweens, PathRotationAndScaleAndTimeScaleZero) {
   auto& spin = Make(TweenKind::Rotate, {0, 270, 0});
   auto& grow = Make(TweenKind::Scale, {3, 3, 3});
   grow.transform().setLocalScale({1, 1, 1});
-  RunFor(1.0, kStep);
+  RunFor(1.0, kTweenStep);
   Vector3 p = path.transform().position();
   EXPECT_NEAR(p.x, 2, 1e-5f);
   EXPECT_NEAR(p.y, 0, 1e-5f);
-  RunFor(0.875, kStep);
+  RunFor(0.875, kTweenStep);
   EXPECT_NEAR(path.transform().position().y, 0.75f, 1e-4f);
   EXPECT_NEAR(spin.transform().eulerAngles().y, 270, 1e-2f) << "Euler angles, not the short way";
   EXPECT_NEAR(grow.transform().localScale().x, 3, 1e-5f);
   Time::setTimeScale(0);
-  RunFor(1, kStep);
+  RunFor(1, kTweenStep);
   EXPECT_NEAR(path.transform().position().y, 0.75f, 1e-4f);
 }
 

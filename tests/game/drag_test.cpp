@@ -8,15 +8,15 @@ using rf::testing::RagdollLevel;
 
 namespace {
 
-constexpr const char* kHead = "mixamorig:Head";
+constexpr const char* kHeadBone = "mixamorig:Head";
 
 TEST_F(RagdollLevel, HoldingAPartDrawsTheLineAndDropsThePinning) {
   AddRagdoll();
-  Vector2 head = ScreenOf(kHead);
+  Vector2 head = ScreenOf(kHeadBone);
   input->Press(head);
   Frames(2);
   ASSERT_TRUE(picker->closestCollider);
-  EXPECT_EQ(picker->closestCollider->gameObject().name, kHead);
+  EXPECT_EQ(picker->closestCollider->gameObject().name, kHeadBone);
   EXPECT_FLOAT_EQ(picker->choosenRagdoll, 1);
   input->Move({head.x, head.y + 200});
   Frames(10);
@@ -44,7 +44,7 @@ TEST_F(RagdollLevel, BottomTenthOfTheScreenNeverPicks) {
 
 TEST_F(RagdollLevel, PressOverAButtonDoesNotPick) {
   AddRagdoll();
-  Vector2 head = ScreenOf(kHead);
+  Vector2 head = ScreenOf(kHeadBone);
   auto& hud = e.CreateObject("HUD");
   hud.AddComponent<RectTransform>();
   hud.AddComponent<Canvas>();
@@ -76,7 +76,7 @@ TEST_F(RagdollLevel, FarPickPullsNothingButStillGoesLimp) {
 
 TEST_F(RagdollLevel, ReleaseAfterTheFirstWinLeavesTheRagdollLimp) {
   AddRagdoll();
-  input->Press(ScreenOf(kHead));
+  input->Press(ScreenOf(kHeadBone));
   Frames(3);
   gm->isWin = true;
   input->Release();
