@@ -12,6 +12,7 @@
 #include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics.h"
+#include "game/ads/ad_mob.h"
 #include "game/analytics/analytics_manager.h"
 #include "game/analytics/firebasecall.h"
 #include "game/flow/level_manager.h"
@@ -206,8 +207,15 @@ void GameManager::Win() {
   Invoke("VibRun", 0.5f);
   Invoke("ParticlesCofetti", 1.5f);
   Invoke("nextLevel", 3.0f);
-  // Wins at indices 5, 10, ..., 50 ask the ad-network manager for a collapsible
-  // banner; that step joins with the ad layer.
+  RequestCollapsibleAfterWin();
+}
+
+// Wins at indices 5, 10, ..., 50 ask for a collapsible banner for the next
+// fifth level, unless one is already on its way.
+void GameManager::RequestCollapsibleAfterWin() {
+  int index = LevelToPlay();
+  if (index < 5 || index % 5 != 0 || AdMob::isCollapsibleBannerRequested) return;
+  if (AdMob* admob = AdMob::Instance.get()) admob->RequestCollapsibleBannerAd();
 }
 
 // Not gated by the vibration switch: the switch is stored and shown only.

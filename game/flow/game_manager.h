@@ -99,6 +99,7 @@ class GameManager : public rf::Behaviour {
   void ShowLevelCaption();
   void HideFingerAndSettings();
   void ReleaseRagdollPinning();
+  void RequestCollapsibleAfterWin();
   void ShowLoadError(const std::string& message);
   int checkedSceneHandle_ = -1;
   // A level of the cycle opened through startScene stands in for the stored

@@ -151,6 +151,10 @@ splash = obj("Splash", components=[
 analytics_manager = obj("AnalyticsManager", components=[comp("AnalyticsManager")])
 backend_bootstrap = obj("firebasecall", components=[comp("firebasecall")])
 
+# The ad-network manager keeps itself across scenes; its ad units are settings
+# (content/settings/adnetwork.json), not scene values.
+ad_network_manager = obj("AdMob", components=[comp("AdMob")])
+
 
 def frame_time_overlays():
     """The F3 overlays, kept one under the other in the lower-left corner,
@@ -165,4 +169,5 @@ camera = obj("Main Camera", tag="MainCamera", position=(0, 3, -10), components=[
 
 if __name__ == "__main__":
     write_scene(content_dir(), "boot", [camera, game_manager, analytics_manager,
-                                        backend_bootstrap, splash, frame_time_overlays()])
+                                        backend_bootstrap, ad_network_manager, splash,
+                                        frame_time_overlays()])
