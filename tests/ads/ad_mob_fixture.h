@@ -7,6 +7,7 @@
 
 #include "engine/core/game_api.h"
 #include "engine/sdk/ad_network.h"
+#include "engine/sdk/stand_ins.h"
 #include "game/ads/ad_mob.h"
 #include "tests/ads/gates_fixture.h"
 
@@ -25,6 +26,7 @@ struct AdMobWorld : GatesWorld {
     auto values = profile;
     values.emplace("backend.dependencies", "unavailable-other");  // no fetch: switches stay
     SetProfile(values);
+    sdk::InstallStandIns(e);  // as the game does: none is added inside a frame
     if (backendUp) Bootstrap().firebaseInitialized = true;
     AdMob& m = e.CreateObject("AdMob").AddComponent<AdMob>();
     Frames(1);
