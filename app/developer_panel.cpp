@@ -30,10 +30,8 @@ void Buttons(AdMob& m, std::initializer_list<Action> actions) {
   }
 }
 
-void Heading(const char* text) {
-  ImGui::Spacing();
-  ImGui::TextUnformatted(text);
-  ImGui::Separator();
+bool Heading(const char* text) {
+  return ImGui::CollapsingHeader(text, ImGuiTreeNodeFlags_DefaultOpen);
 }
 
 }  // namespace
@@ -43,8 +41,10 @@ void DeveloperPanel::Render() {
   if (!ui || !ui->drawing()) return;
   if (Input::GetKeyDown(KeyCode::F9)) open_ = !open_;
   if (!open_) return;
-  ImGui::SetNextWindowPos(ImVec2(16, 16), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(520, 560), ImGuiCond_FirstUseEver);
+  const ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos(ImVec2(12, 12), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y - 24),
+                           ImGuiCond_FirstUseEver);
   ImGui::Begin("Developer panel (F9)", &open_, ImGuiWindowFlags_NoSavedSettings);
   AdNetworkButtons();
   MediationButtons();
@@ -53,7 +53,7 @@ void DeveloperPanel::Render() {
 }
 
 void DeveloperPanel::AdNetworkButtons() {
-  Heading("Ad network");
+  if (!Heading("Ad network")) return;
   AdMob* m = AdMob::Instance.get();
   if (!m) {
     ImGui::TextDisabled("No ad-network manager in this run.");
@@ -76,14 +76,14 @@ void DeveloperPanel::AdNetworkButtons() {
 }
 
 void DeveloperPanel::MediationButtons() {
-  Heading("Mediation");
+  if (!Heading("Mediation")) return;
   if (ImGui::Button("Start app-open ads")) ads::InitializeMediationAppOpen();
   ImGui::SameLine();
   if (ImGui::Button("Show app-open if ready")) ads::ShowMediationAppOpen();
 }
 
 void DeveloperPanel::Profile() {
-  Heading("SDK profile in force");
+  if (!Heading("SDK profile in force")) return;
   auto* profile = engine_.GetSystem<sdk::SdkProfile>();
   if (!profile) {
     ImGui::TextDisabled("No SDK profile in this run.");
