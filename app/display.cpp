@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/consent_dialog.h"
+#include "app/developer_panel.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/puppet/body_mesh.h"
 #include "engine/physics/physics.h"
@@ -83,6 +84,7 @@ Result<std::unique_ptr<Display>> OpenDisplay(Engine& engine, const DisplayOption
   engine.AddSystem<InputSystem>(&display->window());
   InstallAdScreen(engine.AddSystem<UiSystem>(display->window()));
   engine.AddSystem<ConsentDialog>(engine);
+  engine.AddSystem<DeveloperPanel>(engine);
   return std::unique_ptr<Display>(std::move(display));
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/input/input_system.h"
 #include "engine/render/screen.h"
+#include "engine/ui/banner_inset.h"
 #include "engine/ui/graphics.h"
 
 namespace rf {
@@ -30,8 +31,12 @@ float ScaleFor(const Canvas* c) {
   return std::exp2(lw + (lh - lw) * match);
 }
 
+// The screen above the bottom banners: the HUD moves up while one shows.
 Frame ScreenFrame(float pixelsPerUnit) {
-  return {{0, 0}, {1, 1}, {Screen::width() / pixelsPerUnit, Screen::height() / pixelsPerUnit}};
+  float inset = std::min(BottomBannerInset(), static_cast<float>(Screen::height()));
+  return {{0, inset / pixelsPerUnit},
+          {1, 1},
+          {Screen::width() / pixelsPerUnit, (Screen::height() - inset) / pixelsPerUnit}};
 }
 
 Frame Place(const RectTransform& rt, const Frame& parent) {

@@ -12,7 +12,7 @@
 #include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics.h"
-#include "game/ads/ad_mob_calls.h"
+#include "game/ads/ad_mob.h"
 #include "game/ads/touch_ad.h"
 #include "game/analytics/analytics_manager.h"
 #include "game/analytics/firebasecall.h"
@@ -27,7 +27,6 @@ namespace {
 constexpr int kCycleModulus = 52;     // the setter's modulus
 constexpr int kLevelsInCycle = 51;    // indices 0..50; 51 is never kept
 constexpr int kRateUsLevelIndex = 9;  // the tenth level
-constexpr int kCollapsibleEvery = 5;  // wins at indices 5, 10, ... ask for a collapsible banner
 constexpr int kLevelKeyDefault = 0;
 
 // A stored index outside the cycle (a kill between the advance's two writes,
@@ -209,10 +208,15 @@ void GameManager::Win() {
   Invoke("VibRun", 0.5f);
   Invoke("ParticlesCofetti", 1.5f);
   Invoke("nextLevel", 3.0f);
+  RequestCollapsibleAfterWin();
+}
+
+// Wins at indices 5, 10, ..., 50 ask for a collapsible banner for the next
+// fifth level, unless one is already on its way.
+void GameManager::RequestCollapsibleAfterWin() {
   int index = LevelToPlay();
-  if (index >= kCollapsibleEvery && index % kCollapsibleEvery == 0 &&
-      !ads::IsCollapsibleBannerRequested())
-    ads::RequestCollapsibleBannerAd();
+  if (index < 5 || index % 5 != 0 || AdMob::isCollapsibleBannerRequested) return;
+  if (AdMob* admob = AdMob::Instance.get()) admob->RequestCollapsibleBannerAd();
 }
 
 // Not gated by the vibration switch: the switch is stored and shown only.

@@ -99,6 +99,7 @@ class GameManager : public rf::Behaviour {
   void ShowLevelCaption();
   void HideFingerAndSettings();
   void ReleaseRagdollPinning();
+  void RequestCollapsibleAfterWin();
   void ShowLoadError(const std::string& message);
   void PassInterstitialGate();
   int checkedSceneHandle_ = -1;

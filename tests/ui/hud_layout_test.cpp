@@ -1,3 +1,4 @@
+#include "engine/sdk/ad_network.h"
 #include "hud_fixture.h"
 
 namespace rf {
@@ -109,6 +110,29 @@ TEST_F(HudTest, PointerOverInterfaceFollowsTheInput) {
   input_->Move({10, 10});
   Frame();
   EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
+}
+
+// A bottom banner on screen moves the HUD up by its height; the top edge
+// stays, and the HUD comes back down once the banner goes.
+TEST_F(HudTest, ABottomBannerMovesTheHudUpByItsHeight) {
+  Open(1280, 1440);  // twice the reference height: a 50-pixel banner is 100 pixels
+  GameObject& bar = Panel("bar", {0.5f, 0}, {0, 20}, {200, 60});
+  bar.GetComponent<RectTransform>()->pivot = {0.5f, 0};
+  GameObject& top = Element("top", {0.5f, 1}, {0, 0}, {200, 60});
+  top.GetComponent<RectTransform>()->pivot = {0.5f, 1};
+  const ScreenRect low = *ScreenRectOf(bar), high = *ScreenRectOf(top);
+  auto& sdk = sdk::AdNetworkSdk();
+  auto banner = sdk.CreateBanner("unit", sdk::AdSize::Banner(), sdk::AdPosition::Bottom);
+  banner->LoadAd({});
+  ExpectRect(ScreenRectOf(bar), low.min, low.max);  // not on screen before it loads
+  for (int i = 0; i < 30; ++i) Frame();
+  ASSERT_EQ(sdk.VisibleBanners().size(), 1u);
+  ExpectRect(ScreenRectOf(bar), low.min + Vector2{0, 100}, low.max + Vector2{0, 100});
+  ExpectRect(ScreenRectOf(top), high.min, high.max);
+  EXPECT_EQ(NamesUnder(low.centre()), Names{}) << "the pointer finds it where it is drawn";
+  EXPECT_EQ(NamesUnder(low.centre() + Vector2{0, 100}), Names{"bar"});
+  banner->Hide();
+  ExpectRect(ScreenRectOf(bar), low.min, low.max);
 }
 
 }  // namespace

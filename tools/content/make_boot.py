@@ -156,6 +156,9 @@ backend_bootstrap = obj("firebasecall", components=[comp("firebasecall")])
 ads_manager = obj("AdsManager", components=[
     comp("AdsManager", isMaxBannerAvailable=True, DebugEnable=False)],
     children=[obj("TouchAd", components=[comp("TouchAd")])])
+# The ad-network manager keeps itself across scenes; its ad units are settings
+# (content/settings/adnetwork.json), not scene values.
+ad_network_manager = obj("AdMob", components=[comp("AdMob")])
 
 
 def frame_time_overlays():
@@ -171,5 +174,5 @@ camera = obj("Main Camera", tag="MainCamera", position=(0, 3, -10), components=[
 
 if __name__ == "__main__":
     write_scene(content_dir(), "boot", [camera, game_manager, analytics_manager,
-                                        backend_bootstrap, ads_manager, splash,
+                                        backend_bootstrap, ads_manager, ad_network_manager, splash,
                                         frame_time_overlays()])
