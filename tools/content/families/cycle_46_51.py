@@ -122,9 +122,10 @@ def level_laser_mill(style):
             material="materials/grey"),
         launchers.laser("Laser", (7, beam_y, 0), (0, -90, 0)),
         place("fidget_spinner", "FidgetSpinner", (-6.5, 0, 0)),
-        # Dropped on the belt, the ragdoll wakes the magnet.
-        obj("BeltSpot", position=(1.5, 2.2, 0)),
-        hint(target=ref("BeltSpot"), holdSeconds=0.8),
+        # The bot lifts the ragdoll by the head so its body hangs in the beam until a
+        # part burns through (dropped on the belt instead, it won only now and then).
+        obj("BeamSpot", position=(-2.5, beam_y + 0.7, 0)),
+        hint(target=ref("BeamSpot"), holdSeconds=10),
     ]
 
 
