@@ -1,5 +1,7 @@
 #include "engine/ui/ad_screen.h"
 
+#include "engine/ui/banner_inset.h"
+
 #include <imgui.h>
 
 #include <cmath>
@@ -15,11 +17,10 @@ namespace rf {
 
 namespace {
 
-constexpr float kReferenceHeight = 720;
 const ImU32 kStripColour = IM_COL32(250, 220, 60, 255);
 const ImU32 kInk = IM_COL32(20, 20, 20, 255);
 
-float Scale() { return static_cast<float>(ImGui::GetIO().DisplaySize.y) / kReferenceHeight; }
+float Scale() { return static_cast<float>(ImGui::GetIO().DisplaySize.y) / kAdReferenceHeight; }
 
 bool Clicked(ImVec2 a, ImVec2 b) {
   return ImGui::IsMouseClicked(0) && ImGui::IsMouseHoveringRect(a, b, false);

@@ -9,7 +9,6 @@
 namespace rf {
 
 namespace {
-constexpr float kReferenceHeight = 720;  // banner sizes are in reference pixels
 }
 
 float BottomBannerInset() {
@@ -20,7 +19,7 @@ float BottomBannerInset() {
   if (auto* n = engine().GetSystem<sdk::AdNetwork>())
     for (const sdk::BannerStrip& strip : n->VisibleBanners())
       height = std::max(height, strip.height);
-  return height * static_cast<float>(Screen::height()) / kReferenceHeight;
+  return height * static_cast<float>(Screen::height()) / kAdReferenceHeight;
 }
 
 }  // namespace rf

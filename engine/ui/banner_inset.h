@@ -6,6 +6,9 @@
 
 namespace rf {
 
+// Ad sizes are given in pixels of a screen this many pixels high.
+inline constexpr float kAdReferenceHeight = 720;
+
 float BottomBannerInset();
 
 }  // namespace rf

@@ -4,27 +4,17 @@
 
 #include "engine/core/game_api.h"
 #include "game/ads/ad_mob.h"
+#include "game/ads/ad_mob_handlers.h"
 #include "game/ads/ad_mob_revenue.h"
 #include "game/ads/ads_manager_calls.h"
 #include "game/analytics/firebasecall.h"
 #include "game/flow/global_constant.h"
 
 using namespace rf;
+using ads::BackendReady;
+using ads::IfAlive;
 
 namespace {
-
-// Handlers of a manager destroyed meanwhile are dropped.
-template <class F>
-auto IfAlive(AdMob* self, F fn) {
-  return [ref = Ref<AdMob>(self), fn](const auto&... args) {
-    if (AdMob* m = ref.get()) fn(*m, args...);
-  };
-}
-
-bool BackendReady() {
-  firebasecall* fb = firebasecall::Instance.get();
-  return fb && fb->firebaseInitialized;
-}
 
 sdk::AdSize FullWidthAdaptive() { return sdk::AdSize::AnchoredAdaptive(sdk::AdSize::kFullWidth); }
 

@@ -3,6 +3,7 @@
 // controls only), and the ad inspector.
 #include "engine/core/game_api.h"
 #include "game/ads/ad_mob.h"
+#include "game/ads/ad_mob_handlers.h"
 #include "game/ads/ad_mob_revenue.h"
 #include "game/ads/ads_manager_calls.h"
 #include "game/ads/memory_checker.h"
@@ -10,22 +11,8 @@
 #include "game/flow/global_constant.h"
 
 using namespace rf;
-
-namespace {
-
-template <class F>
-auto IfAlive(AdMob* self, F fn) {
-  return [ref = Ref<AdMob>(self), fn](const auto&... args) {
-    if (AdMob* m = ref.get()) fn(*m, args...);
-  };
-}
-
-bool BackendReady() {
-  firebasecall* fb = firebasecall::Instance.get();
-  return fb && fb->firebaseInitialized;
-}
-
-}  // namespace
+using ads::BackendReady;
+using ads::IfAlive;
 
 // ---------------------------------------------------------------- app-open
 
