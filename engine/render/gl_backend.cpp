@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <string_view>
 #include <tuple>
 
 #include "engine/core/same_bits.h"
@@ -76,6 +77,13 @@ bool InView(const Matrix4x4& viewProj, Vector3 c, float r) {
   return true;
 }
 
+// Fresh storage, then the data. Refilling storage that an earlier draw of the frame still
+// reads would make the software rasteriser finish everything queued before going on.
+void FillBuffer(GLenum target, size_t bytes, const void* data, GLenum usage) {
+  glBufferData(target, static_cast<GLsizeiptr>(bytes), nullptr, usage);
+  if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 void PushMatrix(std::vector<float>& out, const Matrix4x4& m) {
   out.insert(out.end(), m.m.begin(), m.m.end());
 }
@@ -88,11 +96,15 @@ void Push(std::vector<float>& out, float a, float b, float c, float d) {
 struct GlBackend::Program {
   GLuint id = 0;
   uint64_t viewStamp = 0;  // the view whose uniforms it holds
-  std::map<std::string, GLint> uniforms;
-  GLint U(const char* name) {
+  // Transparent look-up: a name longer than the short-string buffer is not copied each call.
+  std::map<std::string, GLint, std::less<>> uniforms;
+  GLint U(std::string_view name) {
     auto it = uniforms.find(name);
     if (it != uniforms.end()) return it->second;
-    return uniforms[name] = glGetUniformLocation(id, name);
+    std::string key(name);
+    GLint at = glGetUniformLocation(id, key.c_str());
+    uniforms.emplace(std::move(key), at);
+    return at;
   }
 };
 
@@ -101,6 +113,7 @@ struct GlBackend::GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   bool used = false;
+  std::vector<uint32_t> indices;  // a stream's, to tell when they change
 };
 
 struct GlBackend::GpuTexture {
@@ -150,6 +163,7 @@ struct GlBackend::Impl {
   Matrix4x4 viewProjection;
   uint64_t viewStamp = 0;
   std::map<const Mesh*, GpuMesh> meshes;
+  std::map<std::pair<const void*, int>, GpuMesh> streams;  // by drawer and part
   std::map<const Texture*, GpuTexture> textures;
   GLuint white = 0, softDot = 0;
   GLuint instanceBuffer = 0, spriteVao = 0, spriteBuffer = 0, emptyVao = 0;
@@ -157,7 +171,7 @@ struct GlBackend::Impl {
   uint64_t frameNumber = 0;
   const ShadowMap* sampledShadow = nullptr;  // the map this view reads, if any
   GLuint sceneFbo = 0;                       // where this frame's views are drawn
-  std::vector<float> instanceData;
+  std::vector<float> instanceData, vertexData;
   std::vector<SpriteVertex> spriteData;
   std::vector<MeshDraw> shadowDraws;
   std::vector<CasterPose> casterPoses;
@@ -166,6 +180,7 @@ struct GlBackend::Impl {
   ~Impl() {
     if (!SDL_GL_GetCurrentContext()) return;  // the window went first; its context took all this
     for (auto& [_, m] : meshes) Release(m);
+    for (auto& [_, m] : streams) Release(m);
     for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
     GLuint tex[] = {white, softDot};
     glDeleteTextures(2, tex);
@@ -300,6 +315,8 @@ struct GlBackend::Impl {
     return m;
   }
 
+  GpuMesh& MeshFor(const MeshDraw& d) { return d.streamOwner ? StreamFor(d) : MeshFor(d.mesh); }
+
   GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& m) {
     GpuMesh& g = meshes[m.get()];
     if (g.vao && g.source.lock() == m) {
@@ -309,22 +326,35 @@ struct GlBackend::Impl {
     if (g.vao) Release(g);  // a dead mesh's address was reused
     g.source = m;
     g.used = true;
-    std::vector<float> v;
-    for (size_t i = 0; i < m->vertices.size(); ++i) {
-      Vector3 p = m->vertices[i], n = m->normals[i];
-      Vector2 uv = i < m->uv.size() ? m->uv[i] : Vector2{0, 0};
-      v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    MakeBuffers(g);
+    FillVertices(g, *m, GL_STATIC_DRAW);
+    FillIndices(g, *m, GL_STATIC_DRAW);
+    return g;
+  }
+
+  // A mesh rebuilt every frame keeps its buffers: they are refilled on its first draw
+  // of a frame, the indices only when they changed (a tear).
+  GpuMesh& StreamFor(const MeshDraw& d) {
+    GpuMesh& g = streams[{d.streamOwner, d.streamSlot}];
+    g.used = true;
+    if (g.vao && g.source.lock() == d.mesh) return g;
+    if (!g.vao) MakeBuffers(g);
+    g.source = d.mesh;
+    FillVertices(g, *d.mesh, GL_STREAM_DRAW);
+    if (g.indices != d.mesh->triangles) {
+      g.indices = d.mesh->triangles;
+      FillIndices(g, *d.mesh, GL_STREAM_DRAW);
     }
+    return g;
+  }
+
+  void MakeBuffers(GpuMesh& g) {
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, v.size() * sizeof(float), v.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &g.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, m->triangles.size() * sizeof(uint32_t),
-                 m->triangles.data(), GL_STATIC_DRAW);
-    g.indexCount = static_cast<GLsizei>(m->triangles.size());
     const GLsizei stride = 8 * sizeof(float);
     for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -338,15 +368,41 @@ struct GlBackend::Impl {
       glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
-    return g;
   }
 
-  // Unused meshes (their MeshFilter changed or went away) give back their buffers.
+  void FillVertices(GpuMesh& g, const Mesh& m, GLenum usage) {
+    vertexData.clear();
+    vertexData.reserve(m.vertices.size() * 8);
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+      Vector3 p = m.vertices[i], n = m.normals[i];
+      Vector2 uv = i < m.uv.size() ? m.uv[i] : Vector2{0, 0};
+      vertexData.insert(vertexData.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    FillBuffer(GL_ARRAY_BUFFER, vertexData.size() * sizeof(float), vertexData.data(), usage);
+  }
+
+  static void FillIndices(GpuMesh& g, const Mesh& m, GLenum usage) {
+    glBindVertexArray(g.vao);  // the element buffer binding belongs to the VAO
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    FillBuffer(GL_ELEMENT_ARRAY_BUFFER, m.triangles.size() * sizeof(uint32_t), m.triangles.data(),
+               usage);
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(m.triangles.size());
+  }
+
+  // Unused meshes (their MeshFilter changed or went away) give back their buffers;
+  // streams whose drawer is gone too.
   void DropUnusedMeshes() {
-    for (auto it = meshes.begin(); it != meshes.end();) {
+    DropUnused(meshes);
+    DropUnused(streams);
+  }
+  template <typename Map>
+  static void DropUnused(Map& map) {
+    for (auto it = map.begin(); it != map.end();) {
       if (!it->second.used || it->second.source.expired()) {
         Release(it->second);
-        it = meshes.erase(it);
+        it = map.erase(it);
       } else {
         it->second.used = false;
         ++it;
@@ -423,8 +479,8 @@ struct GlBackend::Impl {
       groups.push_back({&d, i, 1});
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, instanceData.size() * sizeof(float), instanceData.data(),
-                 GL_STREAM_DRAW);
+    FillBuffer(GL_ARRAY_BUFFER, instanceData.size() * sizeof(float), instanceData.data(),
+               GL_STREAM_DRAW);
     return groups;
   }
 
@@ -464,7 +520,7 @@ struct GlBackend::Impl {
   void DrawGroups(const std::vector<Group>& groups, bool shading, bool outline = false,
                   const std::vector<const MeshDraw*>* draws = nullptr) {
     for (auto& g : groups) {
-      GpuMesh& m = MeshFor(g.first->mesh);
+      GpuMesh& m = MeshFor(*g.first);
       auto drawGroup = [&] {
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -589,6 +645,10 @@ struct GlBackend::Impl {
       MeshDraw s;
       s.mesh = LowDetailMesh(d.mesh);
       s.model = d.model;
+      if (s.mesh == d.mesh) {  // the same buffers as the view's draw
+        s.streamOwner = d.streamOwner;
+        s.streamSlot = d.streamSlot;
+      }
       target.casters.push_back(WorldBounds(d));
       casterPoses.push_back({s.mesh.get(), s.model});
       shadowDraws.push_back(std::move(s));
@@ -805,8 +865,8 @@ struct GlBackend::Impl {
       glDisable(GL_CULL_FACE);
       glBindVertexArray(spriteVao);
       glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer);
-      glBufferData(GL_ARRAY_BUFFER, s.vertices.size() * sizeof(SpriteVertex), s.vertices.data(),
-                   GL_STREAM_DRAW);
+      FillBuffer(GL_ARRAY_BUFFER, s.vertices.size() * sizeof(SpriteVertex), s.vertices.data(),
+                 GL_STREAM_DRAW);
       glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.vertices.size()));
     }
     SetBlend(BlendMode::Opaque);

@@ -31,6 +31,10 @@ struct MeshDraw {
   bool castShadows = true;
   bool receiveShadows = true;
   bool shadowPerVertex = false;  // few pixels across: the shadow is looked up at the corners
+  // For a mesh rebuilt every frame (a skin's part): who draws it and which part, so a
+  // backend can refill the same buffers instead of making new ones each frame.
+  const void* streamOwner = nullptr;
+  int streamSlot = 0;
 };
 
 struct SpriteVertex {

@@ -179,6 +179,8 @@ void AddBody(const RenderSystem& system, const SkinnedMeshRenderer& s, const Ski
     const Material* m = nm ? s.sharedMaterials[i % nm].get() : nullptr;
     out.push_back(DrawFor(s, m, std::move(meshes[i]),
                           Matrix4x4::TRS(origin, Quaternion::identity(), Vector3::one())));
+    out.back().streamOwner = &s;
+    out.back().streamSlot = static_cast<int>(i);
   }
 }
 

@@ -150,6 +150,21 @@ TEST_P(CharacterShot, BrokenTheHeadComesOffCleanly) {
   EXPECT_FALSE(Runs(img, RowAt(neckTop - 0.1f)).empty());  // the shoulders, still here
 }
 
+// The body's buffers are refilled from frame to frame: each picture shows that frame's pose
+// and tears, not an earlier one's.
+TEST_P(CharacterShot, FromFrameToFrameTheBodyFollowsItsBonesAndTears) {
+  PixelImage whole = Frame();
+  float neckTop = body_.bindPositions[kHead].y;
+  Shift(kHead, {0, 0.5f, 0});
+  PixelImage torn = Frame();
+  for (float y = neckTop + 0.1f; y < neckTop + 0.4f; y += 0.02f)
+    EXPECT_TRUE(Runs(torn, RowAt(y)).empty()) << "at " << y << " m";
+  EXPECT_FALSE(Runs(torn, RowAt(height_ + 0.3f)).empty());
+  Shift(kHead, {0, -0.5f, 0});
+  PixelImage mended = Frame();
+  EXPECT_TRUE(mended.rgba == whole.rgba) << "back in place, the neck joins the head again";
+}
+
 TEST_P(CharacterShot, BrokenAForearmFliesOffWithNoStrand) {
   Vector3 elbow = body_.bindPositions[kLeftForearm], hand = body_.bindPositions[kLeftHand];
   Shift(kLeftForearm, {-0.6f, 0, 0});

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/registry.h"
 #include "tests/game/ragdoll_fixture.h"
 
@@ -18,6 +19,8 @@ class Toaster : public rf::testing::RagdollLevel {
   toaster* oven = nullptr;
   ToasterInContact* slot = nullptr;
   Animator* animator = nullptr;
+  AudioSource* pop = nullptr;
+  AudioClip popClip;  // a second of silence: long enough to tell a whole play from a cut one
   std::vector<std::string> logs;
 
   void SetUp() override {
@@ -29,6 +32,11 @@ class Toaster : public rf::testing::RagdollLevel {
     body.transform().setPosition({3, 0, 0});
     e.CreateObject("Lever", &body.transform());
     e.CreateObject("Glow", &body.transform()).SetActive(false);
+    auto& popper = e.CreateObject("Pop", &body.transform());
+    popper.SetActive(false);
+    popClip.samples = std::make_shared<std::vector<float>>(AudioClip::kFrequency, 0.0f);
+    pop = &popper.AddComponent<AudioSource>();
+    pop->clip = &popClip;
     animator = &body.AddComponent<Animator>();
     ASSERT_TRUE(SetField(*animator, "controller", {{"asset", "anim/toaster"}}, &e.sceneResolver()));
     oven = &body.AddComponent<toaster>();
@@ -82,6 +90,26 @@ TEST_F(Toaster, OneCookFromSlotEntryToTheReArmedSlot) {
   EXPECT_TRUE(slot->isEntered) << "re-armed only 0.2 s after the pop-up";
   Run(0.2);  // 1.78 s
   EXPECT_FALSE(slot->isEntered);
+}
+
+TEST_F(Toaster, ThePopUpPlaysItsSoundWholeAndTheNextCookTurnsItOff) {
+  AddRagdoll();
+  slot->OnTriggerEnter(ColliderOf(kHead));
+  Run(1.46);
+  EXPECT_FALSE(pop->gameObject().activeSelf()) << "silent through the cook";
+  Run(0.12);  // 1.58 s: popped up
+  ASSERT_TRUE(pop->gameObject().activeSelf());
+  EXPECT_TRUE(pop->isPlaying());
+  Run(0.8);  // the jump clip is long over; the sound goes on to its end
+  EXPECT_TRUE(pop->isPlaying());
+  Run(0.4);
+  EXPECT_FALSE(pop->isPlaying());
+  Mend();
+  slot->OnTriggerEnter(ColliderOf(kHead));
+  Run(0.1);
+  EXPECT_FALSE(pop->gameObject().activeSelf());
+  Run(1.55);
+  EXPECT_TRUE(pop->isPlaying()) << "and it plays again at the second pop-up";
 }
 
 TEST_F(Toaster, ASecondPartBeforeThePopUpDoesNothing) {

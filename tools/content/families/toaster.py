@@ -32,10 +32,11 @@ FRONT = -DEPTH / 2
 
 
 def toaster_prefab():
-    """The animator's clips move `Lever` (down for the cook, up for the pop-up) and
-    switch `Glow`, the heating coils inside the slot and the heat rising from it;
-    the cook clip starts the wait for its own end (ProcessAfterAnimation) and
-    reports it (CompleteCookAnimation)."""
+    """The animator's clips move `Lever` (down for the cook, up for the pop-up),
+    switch `Glow`, the heating coils inside the slot and the heat rising from it,
+    and switch `Pop`, whose sound plays as the pop-up turns it on (the cook turns it
+    off again, so each pop-up plays it whole); the cook clip starts the wait for its
+    own end (ProcessAfterAnimation) and reports it (CompleteCookAnimation)."""
     root = "Toaster"
     wall_h = HEIGHT - 0.2
     wall_y = 0.2 + wall_h / 2
@@ -50,6 +51,8 @@ def toaster_prefab():
              for i, z in enumerate((-SLOT_DEPTH / 2 + 0.02, SLOT_DEPTH / 2 - 0.02))]
     glow = obj("Glow", active=False, children=coils + [obj(
         "Heat", position=(0, HEIGHT, 0), components=[comp("ParticleSystem", preset="smoke")])])
+    pop = obj("Pop", position=(0, HEIGHT, 0), active=False, components=[
+        comp("AudioSource", clip=asset("sounds/toaster_pop"), playOnAwake=True)])
     lever_x = WIDTH / 2 - 0.22
     lever = obj("Lever", position=(0, 0.12, 0), children=[
         shape("Handle", "Cube", (lever_x, HEIGHT - 0.45, FRONT - 0.1), (0.26, 0.08, 0.2), dark,
@@ -79,7 +82,7 @@ def toaster_prefab():
                   collider=False, rotation=(90, 0, 0)),
             shape("Badge", "Cube", (0, 0.45, FRONT - 0.005), (0.5, 0.08, 0.02), "materials/red",
                   collider=False),
-        ] + rolls + feet + [glow, lever, slot])
+        ] + rolls + feet + [glow, lever, slot, pop])
 
 
 def toaster(name, position):
