@@ -25,13 +25,6 @@ def pedestal(name, x, top, size=1.6, material="materials/grey"):
     return box(name, (x, top / 2, 0), (size, top, size), material=material)
 
 
-def gentle_shrink(orb):
-    """A shrink orb whose bomb breaks the ragdoll but flings the pieces only as hard
-    as a jelly does: at its full push they would leave the set."""
-    orb["overrides"][""]["components"]["bomb"] = {"forceMagnitude": 400}
-    return orb
-
-
 def level_jelly_well(style):
     """The jelly well: a pit between two ledges, its floor a bed of jelly, and a
     shrink orb in its mouth: a ragdoll dropped past the orb bounces back up into it."""
@@ -45,7 +38,8 @@ def level_jelly_well(style):
         place("jelly_block", "JellyLeft", (-2.1, jelly_y, 0)),
         place("anim_jelly", "AnimJelly", (0, jelly_y, 0)),
         place("jelly_block", "JellyRight", (2.1, jelly_y, 0)),
-        gentle_shrink(power_up("power_up_shrink", "PowerUpShrink", (0, 1.2, 0), style)),
+        # At full push its bomb would fling the pieces out of the set.
+        power_up("power_up_shrink", "PowerUpShrink", (0, 1.2, 0), style, bomb_push=400),
         crate("CrateA", (5, 0.5, 0)),
         crate("CrateB", (5, 1.5, 0)),
     ] + set_edges(GROUND_WIDTH, GROUND_DEPTH)

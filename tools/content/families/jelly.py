@@ -96,11 +96,14 @@ PREFABS = {
 }
 
 
-def power_up(prefab, name, position, style):
-    """A power-up that scales the ragdoll the level plays with."""
+def power_up(prefab, name, position, style, bomb_push=None):
+    """A power-up that scales the ragdoll the level plays with; `bomb_push`, when
+    given, is its bomb's force (a shrink orb's)."""
     scaling = ref("Character/" + style + "Ragdoll", "PuppetScale")
-    return place(prefab, name, position,
-                 overrides={"": {"components": {"powerUpSize": {"ragdollScaling": scaling}}}})
+    components = {"powerUpSize": {"ragdollScaling": scaling}}
+    if bomb_push is not None:
+        components["bomb"] = {"forceMagnitude": bomb_push}
+    return place(prefab, name, position, overrides={"": {"components": components}})
 
 
 def sandbox():
@@ -128,7 +131,9 @@ def level_jelly_pads(style):
         ground("Ground", 0, 0, 80, palette=PALETTE),
         place("jelly_block", "JellyLeft", (-2.5, BLOCK[1] / 2, 0)),
         place("jelly_block", "JellyRight", (2.5, BLOCK[1] / 2, 0)),
-        power_up("power_up_shrink", "PowerUpShrink", (2.5, 3, 0), style),
+        # Its bomb at full push would throw the pieces through the floor; a jelly's push
+        # breaks the shrunk ragdoll just as well and keeps them in the set.
+        power_up("power_up_shrink", "PowerUpShrink", (2.5, 3, 0), style, bomb_push=400),
         crate("CrateLeft", (-5.5, 0.5, 0)),
         crate("CrateRight", (5.5, 0.5, 0)),
         hint,
