@@ -4,6 +4,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -26,9 +28,18 @@ bool Clicked(ImVec2 a, ImVec2 b) {
   return ImGui::IsMouseClicked(0) && ImGui::IsMouseHoveringRect(a, b, false);
 }
 
+// Shrinks the text to fit a small box (a banner in a small window).
 void CentredText(ImDrawList* list, ImVec2 a, ImVec2 b, const std::string& text) {
-  ImVec2 size = ImGui::CalcTextSize(text.c_str());
-  list->AddText({(a.x + b.x - size.x) / 2, (a.y + b.y - size.y) / 2}, kInk, text.c_str());
+  ImFont* font = ImGui::GetFont();
+  float fontSize = ImGui::GetFontSize();
+  ImVec2 size = font->CalcTextSizeA(fontSize, FLT_MAX, 0, text.c_str());
+  float fit = std::min({1.0f, 0.7f * (b.y - a.y) / size.y, 0.95f * (b.x - a.x) / size.x});
+  if (fit > 0 && fit < 1) {
+    fontSize *= fit;
+    size = font->CalcTextSizeA(fontSize, FLT_MAX, 0, text.c_str());
+  }
+  list->AddText(font, fontSize, {(a.x + b.x - size.x) / 2, (a.y + b.y - size.y) / 2}, kInk,
+                text.c_str());
 }
 
 // Draws a strip at the bottom; a and b get its corners.
