@@ -25,7 +25,8 @@ constexpr const char* kArena = R"({"objects": [
     {"type": "MeshRenderer", "fields": {"materials": [{"asset": "materials/paint"}]}}]},
   {"prefab": "crate", "name": "crate"}
 ]})";
-constexpr const char* kCrate = R"({"root": {"name": "crate", "transform": {"position": [0, 1, 0]}}})";
+constexpr const char* kCrate =
+    R"({"root": {"name": "crate", "transform": {"position": [0, 1, 0]}}})";
 constexpr const char* kRed = R"({"shader": "Standard", "properties": {"_Color": [1, 0, 0, 1]}})";
 constexpr const char* kEmpty = R"({"objects": [{"name": "here"}]})";
 
@@ -141,7 +142,7 @@ TEST_F(DevTools, ACycleLevelBecomesTheStoredLevel) {
   engine.RunFrame(1.0 / 60);
   EXPECT_EQ(engine.GetActiveScene().name, "level002");
   EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevel"), 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevelText"), 2);
+  EXPECT_EQ(PlayerPrefs::GetInt("currentLevelText"), 2);
 }
 
 TEST_F(DevTools, AnythingElseIsRefused) {
