@@ -36,7 +36,8 @@ void PutMainCamera(const CameraPose& pose) {
 }  // namespace
 
 ReloadReport HotReload(Engine& engine) {
-  ReloadReport report{engine.GetActiveScene().name};
+  ReloadReport report;
+  report.scene = engine.GetActiveScene().name;
   SceneFiles* files = SceneFiles::Of(engine);
   if (!files || report.scene.empty()) {
     report.problems.push_back("no scene from files is loaded, so there is nothing to reload");
