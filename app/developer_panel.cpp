@@ -45,6 +45,12 @@ void SceneItems(const std::vector<std::string>& names, const std::string& active
     if (ImGui::Selectable(n.c_str(), n == active)) picked = n;
 }
 
+void Hint(const char* text) {
+  ImGui::PushTextWrapPos(0);
+  ImGui::TextDisabled("%s", text);
+  ImGui::PopTextWrapPos();
+}
+
 void ProblemLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) ImGui::TextWrapped("%s", line.c_str());
 }
@@ -100,26 +106,27 @@ void DeveloperPanel::Levels() {
     Status st = SelectScene(engine_, picked);
     levelMessage_ = st ? "opening " + picked : st.error();
   }
-  ImGui::TextDisabled("A level of the cycle becomes the stored level; a sandbox leaves it.");
+  Hint("A level of the cycle becomes the stored level; a sandbox leaves it.");
   if (!levelMessage_.empty()) ImGui::TextUnformatted(levelMessage_.c_str());
 }
 
 void DeveloperPanel::Reload() {
   if (!Heading("Hot reload")) return;
   if (ImGui::Button("Reload the scene from disk (F5)")) reloadAsked_ = true;
-  ImGui::TextDisabled("Its prefabs, materials and sounds too; the camera stays.");
+  Hint("Its prefabs, materials and sounds too; the camera stays.");
   if (reloadMessage_.empty()) return;
   ImGui::TextColored(reloadFailed_ ? kBad : kGood, "%s", reloadMessage_.c_str());
-  ProblemLines(reloadProblems_);
+  if (!showProblems_) ProblemLines(reloadProblems_);  // else its own window has them
 }
 
 // A failed reload says why on screen, with the panel open or not.
 void DeveloperPanel::ReloadProblems() {
   if (!showProblems_) return;
   const ImGuiIO& io = ImGui::GetIO();
-  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, 12), ImGuiCond_Appearing,
-                          ImVec2(0.5f, 0));
-  ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x * 0.6f, 0), ImGuiCond_Appearing);
+  // Top right, beside the panel and below the HUD's settings button.
+  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 12, io.DisplaySize.y * 0.16f),
+                          ImGuiCond_Appearing, ImVec2(1, 0));
+  ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x * 0.47f, 0), ImGuiCond_Appearing);
   ImGui::Begin("Hot reload failed (F5)", &showProblems_, ImGuiWindowFlags_NoSavedSettings);
   ImGui::TextColored(kBad, "%s", reloadMessage_.c_str());
   ProblemLines(reloadProblems_);
