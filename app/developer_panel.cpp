@@ -105,6 +105,11 @@ void DeveloperPanel::Levels() {
   if (!picked.empty()) {
     Status st = SelectScene(engine_, picked);
     levelMessage_ = st ? "opening " + picked : st.error();
+    if (st) {  // what the last reload said was about the scene being left
+      reloadMessage_.clear();
+      reloadProblems_.clear();
+      showProblems_ = false;
+    }
   }
   Hint("A level of the cycle becomes the stored level; a sandbox leaves it.");
   if (!levelMessage_.empty()) ImGui::TextUnformatted(levelMessage_.c_str());
