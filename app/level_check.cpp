@@ -289,6 +289,15 @@ void CheckLoadedScene(Engine& engine, const std::string& name, const std::string
 
 }  // namespace
 
+std::vector<std::string> CheckActiveLevel(Engine& engine) {
+  SceneFiles* files = SceneFiles::Of(engine);
+  std::string name = engine.GetActiveScene().name;
+  if (!files || !name.starts_with("level")) return {};
+  std::vector<std::string> problems;
+  CheckLoadedScene(engine, name, files->ScenePath(name), problems);
+  return problems;
+}
+
 std::vector<std::string> CheckLevels(Engine& engine) {
   std::vector<std::string> problems;
   SceneFiles* files = SceneFiles::Of(engine);

@@ -13,5 +13,8 @@ namespace rf::app {
 
 // What is wrong with the scenes of the engine's build list; empty when nothing is.
 std::vector<std::string> CheckLevels(Engine& engine);
+// The same checks for the loaded active scene, when it is a level; empty for
+// any other scene (a sandbox, the start-up scene).
+std::vector<std::string> CheckActiveLevel(Engine& engine);
 
 }  // namespace rf::app

@@ -22,4 +22,9 @@ Result<Asset*> Engine::FindAsset(const std::string& path) {
   return a;
 }
 
+void Engine::ForgetLoadedAssets() {
+  for (auto& [path, asset] : impl_->assets) impl_->forgottenAssets.push_back(std::move(asset));
+  impl_->assets.clear();
+}
+
 }  // namespace rf

@@ -200,6 +200,9 @@ class Engine {
   // --- assets
   void RegisterAssetLoader(const std::string& folder, AssetLoader loader);
   Result<Asset*> FindAsset(const std::string& path);
+  // The next FindAsset of each path reads it from disk again (a hot reload);
+  // assets already handed out live on for the objects that hold them.
+  void ForgetLoadedAssets();
 
   // --- services
   Preferences& prefs() { return prefs_; }

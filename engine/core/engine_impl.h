@@ -61,6 +61,7 @@ struct Engine::Impl {
   std::optional<PendingLoad> pendingLoad;
   std::map<std::string, AssetLoader> assetLoaders;
   std::map<std::string, std::unique_ptr<Asset>> assets;
+  std::vector<std::unique_ptr<Asset>> forgottenAssets;  // still held by older objects
   std::mutex postedMutex;
   std::vector<std::function<void()>> posted;
   std::unique_ptr<SceneRefResolver> resolver;

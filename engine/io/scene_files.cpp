@@ -70,6 +70,10 @@ SceneFiles* SceneFiles::Of(Engine& engine) {
   return dynamic_cast<SceneFiles*>(engine.sceneSource());
 }
 
+void SceneFiles::ForgetParsedPrefabs() {
+  prefabs_ = std::make_unique<io::PrefabCache>(contentDir_ + "/prefabs");
+}
+
 std::string SceneFiles::ScenePath(const std::string& name) const {
   return contentDir_ + "/scenes/" + name + ".json";
 }

@@ -13,7 +13,7 @@
 // "FILE: line L, column C: ...". Build reports the first error and how many
 // more there are; CheckScene lists them all. A build that passes
 // io::kMaxObjectsPerBuild objects stops there and is rejected. Parsed prefabs
-// are kept for the life of this object.
+// are kept until ForgetParsedPrefabs.
 #pragma once
 
 #include <map>
@@ -53,6 +53,9 @@ class SceneFiles : public SceneSource {
   // Every error of scenes/NAME.json (listed in the build or not), built into
   // staging and discarded; empty when the scene is good.
   std::vector<std::string> CheckScene(Engine& engine, const std::string& name);
+
+  // The next build reads its prefab files from disk again (a hot reload).
+  void ForgetParsedPrefabs();
 
   const std::string& contentDir() const { return contentDir_; }
   std::string ScenePath(const std::string& name) const;
