@@ -16,13 +16,13 @@
 #include "app/log_sinks.h"
 #include "app/log_watch.h"
 #include "app/outbox_command.h"
+#include "app/pose_hash.h"
 #include "app/review_dialog.h"
 #include "app/scenario.h"
 #include "app/scenario_host.h"
-#include "app/pose_hash.h"
 #include "app/scenario_runner.h"
-#include "app/session_recorder.h"
 #include "app/session.h"
+#include "app/session_recorder.h"
 #include "engine/input/input_system.h"
 #include "engine/runtime/engine_systems.h"
 #include "engine/sdk/profile_file.h"
@@ -193,10 +193,10 @@ Scenario RecordingStart(const Engine& engine, const SessionPlan& plan, PrefValue
 }
 
 // The run's outcome, then the recording and the pose hash if asked for.
-int FinishRun(Engine& engine, const LaunchOptions& o, const SessionRecorder* recorder, int code) {
+int FinishRun(Engine& engine, const LaunchOptions& o, const SessionRecorder& recorder, int code) {
   code = CheckTrace(engine, code);
-  if (recorder) {
-    if (Status s = recorder->Save(o.recordPath); !s) code = Fail(1, "--record: " + s.error());
+  if (!o.recordPath.empty()) {
+    if (Status s = recorder.Save(o.recordPath); !s) code = Fail(1, "--record: " + s.error());
   }
   if (o.poseHash) std::printf("%s\n", FormatPoseHash(HashPoses(engine)).c_str());
   return code;
@@ -282,33 +282,35 @@ int RunApp(const LaunchOptions& o) {
   }
   if (o.checkLevels) return CheckTrace(engine, RunLevelCheck(engine));
   if (!HandOverStartScene(engine, plan)) return 1;  // the engine has logged why
-  std::optional<SessionRecorder> recorder;
-  AfterFrame afterFrame;
-  if (!o.recordPath.empty()) {
-    int recordFps = o.fps.value_or(fps);
-    recorder.emplace(engine, RecordingStart(engine, plan, std::move(startPrefs), displayOptions, recordFps), recordFps);
-    afterFrame = [&](double dt) { recorder->AfterFrame(dt); };
-  }
-  const SessionRecorder* recording = recorder ? &*recorder : nullptr;
+  // Every run records, for --record and for the settings window's replay.
+  int recordFps = o.fps.value_or(fps);
+  SessionRecorder& recorder =
+      engine
+          .AddSystem<RecordingSystem>(
+              engine,
+              RecordingStart(engine, plan, std::move(startPrefs), displayOptions, recordFps),
+              recordFps, *dataDir)
+          .recorder();
+  AfterFrame afterFrame = [&](double dt) { recorder.AfterFrame(dt); };
   if (scenario) {
     auto cap = o.scenarioPath.empty() ? std::nullopt : FrameCap(o, fps);
-    return FinishRun(engine, o, recording,
+    return FinishRun(engine, o, recorder,
                      RunScenario(engine, *display, *scenario, scenarioLabel, plan.tracePath, fps,
                                  cap, afterFrame));
   }
   if (o.autoplay)
-    return FinishRun(engine, o, recording, RunAutoplay(engine, *display, o, fps, afterFrame));
+    return FinishRun(engine, o, recorder, RunAutoplay(engine, *display, o, fps, afterFrame));
   if (display->windowed()) {
     RunWindowed(engine, *display,
                 {o.fps.value_or(kDefaultFps), o.frames, o.seconds, nullptr, afterFrame});
-    return FinishRun(engine, o, recording, 0);
+    return FinishRun(engine, o, recorder, 0);
   }
   uint64_t frames = HeadlessFrames(o, fps);
   RunHeadless(engine, {fps, frames, o.progress, afterFrame});
   if (!o.frames && !o.seconds && !engine.quitRequested())
     std::fprintf(stderr, "ragfling: stopped after %g game seconds (pass --frames or --seconds)\n",
                  kHeadlessCapSeconds);
-  return FinishRun(engine, o, recording, 0);
+  return FinishRun(engine, o, recorder, 0);
 }
 
 }  // namespace rf::app

@@ -189,8 +189,8 @@ Status ReadButtons(const json& v, const char* key, std::vector<int>& out) {
   for (size_t i = 0; i < list->size(); ++i) {
     const json& b = (*list)[i];
     if (!b.is_number_integer() || b.get<int64_t>() < 0 || b.get<int64_t>() > 2)
-      return Error{std::string(key) + "[" + std::to_string(i) + "]: " +
-                   Expected("a button number, 0 to 2", b).message};
+      return Error{std::string(key) + "[" + std::to_string(i) +
+                   "]: " + Expected("a button number, 0 to 2", b).message};
     out.push_back(b.get<int>());
   }
   return {};
@@ -307,7 +307,8 @@ Result<Preferences::Value> ReadPrefValue(const json& v) {
 }
 
 Status ReadHeader(const json& doc, Scenario& sc) {
-  if (Status s = OnlyKeys(doc, {"prefs", "sdk", "screen", "fps", "level", "seed", "steps"}); !s) return s;
+  if (Status s = OnlyKeys(doc, {"prefs", "sdk", "screen", "fps", "level", "seed", "steps"}); !s)
+    return s;
   if (const json* prefs = Member(doc, "prefs")) {
     if (!prefs->is_object()) return Error{"prefs: " + Expected("an object", *prefs).message};
     for (auto& [key, value] : prefs->items()) {

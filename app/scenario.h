@@ -103,7 +103,7 @@ struct Scenario {
   std::map<std::string, std::string> sdk;
   int screenWidth = 1280, screenHeight = 720;
   std::optional<int> fps;
-  std::string level;  // the scene opened in place of the stored level, as --level
+  std::string level;             // the scene opened in place of the stored level, as --level
   std::optional<uint64_t> seed;  // as --seed
   std::vector<Step> steps;
 };

@@ -1,5 +1,6 @@
 #include "app/session_recorder.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/input/input_system.h"
@@ -121,6 +122,22 @@ Status SessionRecorder::Save(const std::string& path) const {
     return Error{"cannot write " + path};
   }
   return {};
+}
+
+Result<std::string> RecordingSystem::SaveReplay() {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(dataDir_) / "replays";
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) return Error{"cannot make " + dir.string() + ": " + ec.message()};
+  std::string scene = engine_.GetActiveScene().name;
+  for (int n = 1; n < 100000; ++n) {
+    fs::path file = dir / ("replay-" + scene + "-" + std::to_string(n) + ".json");
+    if (fs::exists(file, ec)) continue;
+    if (Status s = recorder_.Save(file.string()); !s) return Error{s.error()};
+    return file.string();
+  }
+  return Error{"no free replay name left in " + dir.string()};
 }
 
 }  // namespace rf::app

@@ -9,6 +9,7 @@
 
 #include "app/scenario.h"
 #include "engine/core/engine.h"
+#include "engine/core/replay_saver.h"
 
 namespace rf::app {
 
@@ -39,6 +40,21 @@ class SessionRecorder {
   Sample last_;
   uint64_t idleFrames_ = 0;
   nlohmann::json steps_ = nlohmann::json::array();
+};
+
+// The recorder as an engine system, so the settings window can save it:
+// replays/replay-SCENE-N.json in the data folder, N the first number free.
+class RecordingSystem : public ReplaySaver {
+ public:
+  RecordingSystem(Engine& engine, const Scenario& start, int fps, std::string dataDir)
+      : engine_(engine), recorder_(engine, start, fps), dataDir_(std::move(dataDir)) {}
+  SessionRecorder& recorder() { return recorder_; }
+  Result<std::string> SaveReplay() override;
+
+ private:
+  Engine& engine_;
+  SessionRecorder recorder_;
+  std::string dataDir_;
 };
 
 // The header of a recording: where the run starts from.

@@ -2,6 +2,7 @@
 // played back with --scenario, ends in the same trace and the same poses.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "tests/app/run_process.h"
@@ -23,39 +24,63 @@ std::string PoseHashLine(const std::string& output) {
   return m.str(0);
 }
 
-// Each in a fresh data folder, so both start from the same stored state.
-TEST(RagflingRecord, ABotPlayedLevelReplaysToTheSameTraceAndPoses) {
-  TempDir dir;
-  ProcessResult played =
-      RunGame(dir / "played",
-              {"--headless", "--autoplay", "--levels", "1", "--seed", "5", "--trace",
-               dir / "played.jsonl", "--record", dir / "level.json"});
-  ASSERT_EQ(played.exitCode, 0) << played.output;
-  ASSERT_NE(played.output.find("level001: won"), std::string::npos) << played.output;
-  std::string hash = PoseHashLine(played.output);
-  ASSERT_FALSE(hash.empty()) << played.output;
-  EXPECT_EQ(hash.find(" (0 bodies)"), std::string::npos) << hash;
+// The trace without the wall-clock times some log lines carry (the remote
+// data's fetch time), which no replay can repeat.
+std::vector<nlohmann::json> TraceWithoutClock(const std::string& file) {
+  static const std::regex clock("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
+  auto trace = ReadTrace(file);
+  for (auto& line : trace)
+    if (line.contains("msg") && line["msg"].is_string())
+      line["msg"] = std::regex_replace(line["msg"].get<std::string>(), clock, "CLOCK");
+  return trace;
+}
 
-  ProcessResult replayed = RunGame(
-      dir / "replayed", {"--scenario", dir / "level.json", "--trace", dir / "replayed.jsonl"});
-  ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
-  EXPECT_EQ(PoseHashLine(replayed.output), hash) << replayed.output;
-  auto original = ReadTrace(dir / "played.jsonl");
-  auto again = ReadTrace(dir / "replayed.jsonl");
-  ASSERT_FALSE(original.empty());
-  ASSERT_EQ(again.size(), original.size());
-  for (size_t i = 0; i < original.size(); ++i) ASSERT_EQ(again[i], original[i]) << "line " << i;
+// Each run in a fresh data folder, so both start from the same stored state.
+// Cut short just after the break, the ragdoll's pieces are still flying.
+TEST(RagflingRecord, ABotPlayedLevelReplaysToTheSameTraceAndPoses) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> limit;
+    int botExit;         // the bot's run stops short of its level when cut
+    const char* hashOf;  // how many bodies the hash covers
+  };
+  const Case cases[] = {
+      {"to the end", {}, 0, "(2 bodies)"},
+      {"just after the break", {"--frames", "480"}, 1, "(17 bodies)"},  // the ragdoll's pieces
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::vector<std::string> args = {
+        "--headless", "--autoplay", "--levels",           "1",        "--seed",
+        "5",          "--trace",    dir / "played.jsonl", "--record", dir / "level.json"};
+    args.insert(args.end(), c.limit.begin(), c.limit.end());
+    ProcessResult played = RunGame(dir / "played", args);
+    ASSERT_EQ(played.exitCode, c.botExit) << played.output;
+    ASSERT_NE(played.output.find("level001: won"), std::string::npos) << played.output;
+    std::string hash = PoseHashLine(played.output);
+    ASSERT_FALSE(hash.empty()) << played.output;
+    EXPECT_NE(hash.find(c.hashOf), std::string::npos) << hash;
+
+    ProcessResult replayed = RunGame(
+        dir / "replayed", {"--scenario", dir / "level.json", "--trace", dir / "replayed.jsonl"});
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(PoseHashLine(replayed.output), hash) << replayed.output;
+    auto original = TraceWithoutClock(dir / "played.jsonl");
+    auto again = TraceWithoutClock(dir / "replayed.jsonl");
+    ASSERT_FALSE(original.empty());
+    ASSERT_EQ(again.size(), original.size());
+    for (size_t i = 0; i < original.size(); ++i) ASSERT_EQ(again[i], original[i]) << "line " << i;
+  }
 }
 
 // A recording that cannot be written fails the run and says where.
 TEST(RagflingRecord, AnUnwritableRecordingFailsTheRun) {
   TempDir dir;
-  ProcessResult r = RunGame(dir / "data", {"--headless", "--frames", "10", "--record",
-                                           dir / "no-such-folder" / "level.json"});
+  std::string file = (dir / "no-such-folder" / "level.json").string();
+  ProcessResult r = RunGame(dir / "data", {"--headless", "--frames", "10", "--record", file});
   EXPECT_EQ(r.exitCode, 1) << r.output;
-  EXPECT_NE(r.output.find("--record: cannot write " + (dir / "no-such-folder" / "level.json")),
-            std::string::npos)
-      << r.output;
+  EXPECT_NE(r.output.find("--record: cannot write " + file), std::string::npos) << r.output;
 }
 
 }  // namespace
