@@ -2,6 +2,7 @@
 // played back with --scenario, ends in the same trace and the same poses.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
 
@@ -72,6 +73,31 @@ TEST(RagflingRecord, ABotPlayedLevelReplaysToTheSameTraceAndPoses) {
     ASSERT_EQ(again.size(), original.size());
     for (size_t i = 0; i < original.size(); ++i) ASSERT_EQ(again[i], original[i]) << "line " << i;
   }
+}
+
+// The settings window's button writes the session so far into the data
+// folder and its label says where; the replay plays back.
+TEST(RagflingRecord, TheSettingsWindowSavesAReplayAndSaysWhere) {
+  TempDir dir;
+  const std::string kWindow = "GameManager/HUD/settingsWindow";
+  nlohmann::json scenario = {
+      {"steps",
+       {{{"wait", 4}},
+        {{"click", "GameManager/HUD/settingBtn"}},
+        {{"click", kWindow + "/replayBtn"}},
+        {{"dump",
+          {{"obj", kWindow + "/replayBtn/Label"}, {"comp", "Text"}, {"fields", {"text"}}}}}}}};
+  std::ofstream(dir / "save.json") << scenario.dump();
+  std::string data = (dir / "data").string();
+  ProcessResult r = RunGame(data, {"--scenario", dir / "save.json", "--trace", dir / "t.jsonl"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::string file = data + "/replays/replay-level001-1.json";
+  auto dumps = OfKind(ReadTrace(dir / "t.jsonl"), "dump");
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(dumps[0]["fields"]["text"], "Replay saved to " + file);
+
+  ProcessResult replayed = RunGame(dir / "replayed", {"--scenario", file});
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
 }
 
 // A recording that cannot be written fails the run and says where.
