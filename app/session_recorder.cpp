@@ -53,7 +53,7 @@ SessionRecorder::Sample SessionRecorder::Take() const {
 }
 
 void SessionRecorder::FlushIdle() {
-  if (idleFrames_ > 0) steps_.push_back({{"frames", idleFrames_}});
+  if (idleFrames_ > 0) steps_.push_back(json{{"frames", idleFrames_}}.dump());
   idleFrames_ = 0;
 }
 
@@ -75,7 +75,7 @@ void SessionRecorder::AfterFrame(double dt) {
               step.keysDown.empty() && step.keysUp.empty();
   if (now.paused != last_.paused) {
     FlushIdle();
-    steps_.push_back({{"pause", now.paused}});
+    steps_.push_back(json{{"pause", now.paused}}.dump());
   }
   last_ = now;
   if (idle && plain) {
@@ -90,27 +90,31 @@ void SessionRecorder::AfterFrame(double dt) {
   if (!step.keysDown.empty()) in["keys_down"] = KeyNames(step.keysDown);
   if (!step.keysUp.empty()) in["keys_up"] = KeyNames(step.keysUp);
   if (!plain) in["dt"] = dt;
-  steps_.push_back({{"input", std::move(in)}});
+  steps_.push_back(json{{"input", std::move(in)}}.dump());
+}
+
+// The steps so far, the idle frames at the end included.
+std::vector<std::string> SessionRecorder::StepTexts() const {
+  std::vector<std::string> steps = steps_;
+  if (idleFrames_ > 0) steps.push_back(json{{"frames", idleFrames_}}.dump());
+  return steps;
 }
 
 json SessionRecorder::Document() const {
   json doc = header_;
-  json steps = steps_;
-  if (idleFrames_ > 0) steps.push_back({{"frames", idleFrames_}});
-  doc["steps"] = std::move(steps);
+  doc["steps"] = json::array();
+  for (const std::string& step : StepTexts()) doc["steps"].push_back(json::parse(step));
   return doc;
 }
 
 // One step a line, so a recording reads and diffs line by line.
 Status SessionRecorder::Save(const std::string& path) const {
-  json doc = Document();
-  json steps = std::move(doc["steps"]);
-  doc.erase("steps");
-  std::string text = doc.dump();
+  std::string text = header_.dump();
   text.pop_back();  // the closing brace
   text += ",\n\"steps\": [\n";
+  std::vector<std::string> steps = StepTexts();
   for (size_t i = 0; i < steps.size(); ++i)
-    text += steps[i].dump() + (i + 1 < steps.size() ? ",\n" : "\n");
+    text += steps[i] + (i + 1 < steps.size() ? ",\n" : "\n");
   text += "]}\n";
   std::string temp = path + ".part";
   {

@@ -6,6 +6,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/scenario.h"
 #include "engine/core/engine.h"
@@ -32,6 +33,7 @@ class SessionRecorder {
     bool paused = false;
   };
   Sample Take() const;
+  std::vector<std::string> StepTexts() const;
   void FlushIdle();
 
   Engine& engine_;
@@ -39,7 +41,8 @@ class SessionRecorder {
   int fps_;
   Sample last_;
   uint64_t idleFrames_ = 0;
-  nlohmann::json steps_ = nlohmann::json::array();
+  // One JSON text a step: a window's hour is some 200,000 frames, each a step.
+  std::vector<std::string> steps_;
 };
 
 // The recorder as an engine system, so the settings window can save it:
