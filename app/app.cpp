@@ -16,11 +16,13 @@
 #include "app/log_sinks.h"
 #include "app/log_watch.h"
 #include "app/outbox_command.h"
+#include "app/pose_hash.h"
 #include "app/review_dialog.h"
 #include "app/scenario.h"
 #include "app/scenario_host.h"
 #include "app/scenario_runner.h"
 #include "app/session.h"
+#include "app/session_recorder.h"
 #include "engine/input/input_system.h"
 #include "engine/runtime/engine_systems.h"
 #include "engine/sdk/profile_file.h"
@@ -98,16 +100,22 @@ std::optional<std::pair<uint64_t, std::string>> FrameCap(const LaunchOptions& o,
   return std::nullopt;
 }
 
+using AfterFrame = std::function<void(double)>;
+
 int RunScenario(Engine& engine, Display& display, const Scenario& sc, const std::string& label,
                 const std::string& tracePath, int fps,
-                const std::optional<std::pair<uint64_t, std::string>>& cap) {
-  auto frame = [&] {
-    RunFixedFrame(engine, fps);
+                const std::optional<std::pair<uint64_t, std::string>>& cap,
+                const AfterFrame& afterFrame) {
+  auto timedFrame = [&](double dt) {
+    engine.RunFrame(dt);
+    if (afterFrame) afterFrame(dt);
     display.EndFrame();
   };
+  auto frame = [&] { timedFrame(1.0 / fps); };
   auto host = MakeEngineHost(engine, display, frame);
   TraceFileLogWatch logs(tracePath);
   ScenarioRunner runner(engine, *host, logs, frame, fps);
+  runner.SetTimedFrame(timedFrame);
   if (cap) runner.SetFrameCap(cap->first, cap->second);
   if (Status s = runner.Run(sc.steps); !s) return Fail(1, label + ": " + s.error());
   return 0;
@@ -130,7 +138,8 @@ int RunLevelCheck(Engine& engine) {
 
 // Level after level with the bot's pointer; each level's line as it ends.
 // In a window the frames follow the clock, so a person can watch.
-int RunAutoplay(Engine& engine, Display& display, const LaunchOptions& o, int fps) {
+int RunAutoplay(Engine& engine, Display& display, const LaunchOptions& o, int fps,
+                const AfterFrame& afterFrame) {
   auto* input = engine.GetSystem<InputSystem>();
   if (!input) return Fail(1, "--autoplay needs input, which this build does not have");
   AutoplayBot bot(engine, *input, o.levels.value_or(0), [](const AutoplayResult& r) {
@@ -140,12 +149,15 @@ int RunAutoplay(Engine& engine, Display& display, const LaunchOptions& o, int fp
   bool going = true;
   auto beforeFrame = [&] { return going = bot.BeforeFrame(); };
   if (display.windowed()) {
-    RunWindowed(engine, display, {o.fps.value_or(kDefaultFps), o.frames, o.seconds, beforeFrame});
+    RunWindowed(engine, display,
+                {o.fps.value_or(kDefaultFps), o.frames, o.seconds, beforeFrame, afterFrame});
   } else {
     auto cap = FrameCap(o, fps);
     uint64_t limit = cap ? cap->first : UINT64_MAX;
-    for (uint64_t f = 0; f < limit && !engine.quitRequested() && beforeFrame(); ++f)
+    for (uint64_t f = 0; f < limit && !engine.quitRequested() && beforeFrame(); ++f) {
       RunFixedFrame(engine, fps);
+      if (afterFrame) afterFrame(1.0 / fps);
+    }
   }
   if (!bot.stopReason().empty())
     std::printf("autoplay: stopped: %s\n", bot.stopReason().c_str());
@@ -164,6 +176,30 @@ Scenario ScreenshotScenario(const LaunchOptions& o) {
   if (frames > 1) sc.steps.push_back({"frames", FramesStep{frames - 1}});
   sc.steps.push_back({"screenshot", ScreenshotStep{o.screenshotPath}});
   return sc;
+}
+
+// What a run starts from, as a recording's header.
+Scenario RecordingStart(const Engine& engine, const SessionPlan& plan, PrefValues prefs,
+                        const DisplayOptions& display, int fps) {
+  Scenario start;
+  start.prefs = std::move(prefs);
+  start.sdk = plan.sdk;
+  start.screenWidth = display.width;
+  start.screenHeight = display.height;
+  start.fps = fps;
+  start.level = plan.startScene;
+  if (engine.randomSeed != 0) start.seed = engine.randomSeed;
+  return start;
+}
+
+// The run's outcome, then the recording and the pose hash if asked for.
+int FinishRun(Engine& engine, const LaunchOptions& o, const SessionRecorder& recorder, int code) {
+  code = CheckTrace(engine, code);
+  if (!o.recordPath.empty()) {
+    if (Status s = recorder.Save(o.recordPath); !s) code = Fail(1, "--record: " + s.error());
+  }
+  if (o.poseHash) std::printf("%s\n", FormatPoseHash(HashPoses(engine)).c_str());
+  return code;
 }
 
 uint64_t HeadlessFrames(const LaunchOptions& o, int fps) {
@@ -227,8 +263,9 @@ int RunApp(const LaunchOptions& o) {
   std::unique_ptr<Display> display;        // outlives the engine, whose render system draws into it
   Engine engine;
   logSinks.Attach(engine);
-  engine.randomSeed = o.seed.value_or(0);
+  engine.randomSeed = o.seed ? *o.seed : scenario && scenario->seed ? *scenario->seed : 0;
   if (Status s = OpenServices(engine, plan); !s) return Fail(2, "--trace: " + s.error());
+  PrefValues startPrefs = engine.prefs().values();  // before the first scene writes any
   auto opened = OpenDisplay(engine, displayOptions);
   if (!opened) return Fail(1, opened.error());
   display = std::move(*opened);
@@ -245,22 +282,35 @@ int RunApp(const LaunchOptions& o) {
   }
   if (o.checkLevels) return CheckTrace(engine, RunLevelCheck(engine));
   if (!HandOverStartScene(engine, plan)) return 1;  // the engine has logged why
+  // Every run records, for --record and for the settings window's replay.
+  int recordFps = o.fps.value_or(fps);
+  SessionRecorder& recorder =
+      engine
+          .AddSystem<RecordingSystem>(
+              engine,
+              RecordingStart(engine, plan, std::move(startPrefs), displayOptions, recordFps),
+              recordFps, *dataDir)
+          .recorder();
+  AfterFrame afterFrame = [&](double dt) { recorder.AfterFrame(dt); };
   if (scenario) {
     auto cap = o.scenarioPath.empty() ? std::nullopt : FrameCap(o, fps);
-    return CheckTrace(
-        engine, RunScenario(engine, *display, *scenario, scenarioLabel, plan.tracePath, fps, cap));
+    return FinishRun(engine, o, recorder,
+                     RunScenario(engine, *display, *scenario, scenarioLabel, plan.tracePath, fps,
+                                 cap, afterFrame));
   }
-  if (o.autoplay) return CheckTrace(engine, RunAutoplay(engine, *display, o, fps));
+  if (o.autoplay)
+    return FinishRun(engine, o, recorder, RunAutoplay(engine, *display, o, fps, afterFrame));
   if (display->windowed()) {
-    RunWindowed(engine, *display, {o.fps.value_or(kDefaultFps), o.frames, o.seconds, nullptr});
-    return CheckTrace(engine, 0);
+    RunWindowed(engine, *display,
+                {o.fps.value_or(kDefaultFps), o.frames, o.seconds, nullptr, afterFrame});
+    return FinishRun(engine, o, recorder, 0);
   }
   uint64_t frames = HeadlessFrames(o, fps);
-  RunHeadless(engine, {fps, frames, o.progress});
+  RunHeadless(engine, {fps, frames, o.progress, afterFrame});
   if (!o.frames && !o.seconds && !engine.quitRequested())
     std::fprintf(stderr, "ragfling: stopped after %g game seconds (pass --frames or --seconds)\n",
                  kHeadlessCapSeconds);
-  return CheckTrace(engine, 0);
+  return FinishRun(engine, o, recorder, 0);
 }
 
 }  // namespace rf::app

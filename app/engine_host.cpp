@@ -1,6 +1,7 @@
 // The scenario host over engine/input, engine/ui and engine/render. A module
 // that is not part of this build makes its calls fail with a clear message.
 #include "app/display.h"
+#include "app/scenario.h"
 #include "app/scenario_host.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
@@ -26,6 +27,16 @@ class EngineHost : public ScenarioHost {
     return WithInput([&](InputSystem& in) { in.Release(); });
   }
 
+  Status ApplyInput(const InputStep& step) override {
+    return WithInput([&](InputSystem& in) {
+      if (step.pointer) in.Move(*step.pointer);
+      for (int b : step.buttonsDown) in.Press(step.pointer.value_or(Pointer(in)), b);
+      for (int b : step.buttonsUp) in.Release(b);
+      for (KeyCode k : step.keysDown) in.KeyDown(k);
+      for (KeyCode k : step.keysUp) in.KeyUp(k);
+    });
+  }
+
   Result<Vector2> HudElementCentre(GameObject& go) override {
     if (auto centre = ScreenCentreOf(go)) return *centre;
     return Error{"'" + PathOf(go) +
@@ -48,6 +59,10 @@ class EngineHost : public ScenarioHost {
   }
 
  private:
+  static Vector2 Pointer(const InputSystem& in) {
+    return {in.mousePosition().x, in.mousePosition().y};
+  }
+
   template <class F>
   Status WithInput(F act) {
     auto* input = engine_.GetSystem<InputSystem>();

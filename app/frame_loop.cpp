@@ -10,6 +10,7 @@ uint64_t RunHeadless(Engine& engine, const HeadlessRun& run) {
   uint64_t frames = 0;
   while (frames < run.maxFrames && !engine.quitRequested()) {
     RunFixedFrame(engine, run.fps);
+    if (run.afterFrame) run.afterFrame(1.0 / run.fps);
     ++frames;
     if (run.progress && frames % run.fps == 0) {
       std::printf("%6.1f s  frame %llu  scene %s  objects %zu\n",
@@ -38,6 +39,7 @@ void RunWindowed(Engine& engine, Display& display, const WindowedRun& run) {
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     engine.RunFrame(dt);
+    if (run.afterFrame) run.afterFrame(dt);
     display.EndFrame();
     ++frames;
     seconds += dt;

@@ -15,7 +15,8 @@ namespace rf::app {
 struct HeadlessRun {
   int fps = 60;
   uint64_t maxFrames = 0;
-  bool progress = false;  // a status line on stdout every game second
+  bool progress = false;                   // a status line on stdout every game second
+  std::function<void(double)> afterFrame;  // if set, called after each frame with its length
 };
 
 // Runs until maxFrames or until the game asks to quit; returns the frames run.
@@ -24,8 +25,9 @@ uint64_t RunHeadless(Engine& engine, const HeadlessRun& run);
 struct WindowedRun {
   int fps = 60;  // the most frames per second
   std::optional<uint64_t> maxFrames;
-  std::optional<double> maxSeconds;   // real seconds
-  std::function<bool()> beforeFrame;  // if set, called before each frame; false ends the run
+  std::optional<double> maxSeconds;        // real seconds
+  std::function<bool()> beforeFrame;       // if set, called before each frame; false ends the run
+  std::function<void(double)> afterFrame;  // if set, called after each frame with its length
 };
 
 // Frames timed by the clock, each shown on the display, until the window

@@ -194,6 +194,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   auto* checkOpt =
       cli.add_flag("--check-levels", o.checkLevels,
                    "Load every scene of the build list and list every problem (exit 1 if any)");
+  auto* recordOpt =
+      cli.add_option("--record", o.recordPath,
+                     "Write the session's input as a scenario file that --scenario plays back")
+          ->type_name("FILE")
+          ->check(NotEmpty("a file name"));
+  cli.add_flag("--pose-hash", o.poseHash,
+               "At the end, print a hash of every rigid body's place and turn");
   cli.add_flag("--verbose", o.verbose, "Show every log line, not only warnings and errors");
   auto* outboxOpt = cli.add_flag("--outbox", o.showOutbox,
                                  "Print the last 50 entries the SDK stand-ins queued, then exit");
@@ -204,6 +211,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   autoplayOpt->excludes(checkOpt);
   autoplayOpt->excludes(screenshotOpt);
   outboxOpt->excludes(clearOutboxOpt);
+  recordOpt->excludes(checkOpt);
+  recordOpt->excludes(screenshotOpt);
 
   try {
     cli.parse(argc, argv);

@@ -182,6 +182,58 @@ Result<StepAction> ReadUntil(const json& v) {
   return StepAction(UntilLogStep{log->get<std::string>(), timeout});
 }
 
+Status ReadButtons(const json& v, const char* key, std::vector<int>& out) {
+  const json* list = Member(v, key);
+  if (!list) return {};
+  if (!list->is_array()) return Error{std::string(key) + ": expected a list of button numbers"};
+  for (size_t i = 0; i < list->size(); ++i) {
+    const json& b = (*list)[i];
+    if (!b.is_number_integer() || b.get<int64_t>() < 0 || b.get<int64_t>() > 2)
+      return Error{std::string(key) + "[" + std::to_string(i) +
+                   "]: " + Expected("a button number, 0 to 2", b).message};
+    out.push_back(b.get<int>());
+  }
+  return {};
+}
+
+Status ReadKeys(const json& v, const char* key, std::vector<KeyCode>& out) {
+  const json* list = Member(v, key);
+  if (!list) return {};
+  if (!list->is_array()) return Error{std::string(key) + ": expected a list of key names"};
+  for (size_t i = 0; i < list->size(); ++i) {
+    const json& k = (*list)[i];
+    std::optional<KeyCode> code =
+        k.is_string() ? KeyCodeFromName(k.get<std::string>()) : std::nullopt;
+    if (!code)
+      return Error{std::string(key) + "[" + std::to_string(i) + "]: " +
+                   Expected("a key name (\"Escape\", \"A\", \"LeftArrow\", ...)", k).message};
+    out.push_back(*code);
+  }
+  return {};
+}
+
+Result<StepAction> ReadInput(const json& v) {
+  if (!v.is_object()) return Expected("{\"pointer\": [x, y], \"down\": [0], ...}", v);
+  if (Status s = OnlyKeys(v, {"pointer", "down", "up", "keys_down", "keys_up", "dt"}); !s)
+    return Error{s.error()};
+  InputStep step;
+  if (const json* p = Member(v, "pointer")) {
+    auto px = ReadPixels(*p);
+    if (!px) return Error{"pointer: " + px.error()};
+    step.pointer = *px;
+  }
+  if (Status s = ReadButtons(v, "down", step.buttonsDown); !s) return Error{s.error()};
+  if (Status s = ReadButtons(v, "up", step.buttonsUp); !s) return Error{s.error()};
+  if (Status s = ReadKeys(v, "keys_down", step.keysDown); !s) return Error{s.error()};
+  if (Status s = ReadKeys(v, "keys_up", step.keysUp); !s) return Error{s.error()};
+  if (const json* dt = Member(v, "dt")) {
+    auto secs = ReadSeconds(*dt);
+    if (!secs || *secs <= 0) return Error{"dt: a frame's length in seconds, more than 0"};
+    step.dt = *secs;
+  }
+  return StepAction(std::move(step));
+}
+
 Result<StepAction> ReadAction(const std::string& kind, const json& v) {
   if (kind == "wait") {
     auto secs = ReadSeconds(v);
@@ -221,9 +273,10 @@ Result<StepAction> ReadAction(const std::string& kind, const json& v) {
     if (!path) return Error{path.error()};
     return StepAction(ScreenshotStep{*path});
   }
+  if (kind == "input") return ReadInput(v);
   return Error{"unknown step \"" + kind +
                "\" (wait, frames, press, move, release, drag, click, call, set, dump, pause, "
-               "until, screenshot)"};
+               "until, screenshot, input)"};
 }
 
 Result<Step> ReadStep(const json& j) {
@@ -254,7 +307,8 @@ Result<Preferences::Value> ReadPrefValue(const json& v) {
 }
 
 Status ReadHeader(const json& doc, Scenario& sc) {
-  if (Status s = OnlyKeys(doc, {"prefs", "sdk", "screen", "fps", "level", "steps"}); !s) return s;
+  if (Status s = OnlyKeys(doc, {"prefs", "sdk", "screen", "fps", "level", "seed", "steps"}); !s)
+    return s;
   if (const json* prefs = Member(doc, "prefs")) {
     if (!prefs->is_object()) return Error{"prefs: " + Expected("an object", *prefs).message};
     for (auto& [key, value] : prefs->items()) {
@@ -291,6 +345,11 @@ Status ReadHeader(const json& doc, Scenario& sc) {
     if (!level->is_string() || level->get<std::string>().empty())
       return Error{"level: " + Expected("a scene name", *level).message};
     sc.level = level->get<std::string>();
+  }
+  if (const json* seed = Member(doc, "seed")) {
+    if (!seed->is_number_unsigned())
+      return Error{"seed: " + Expected("a whole number, 0 or more", *seed).message};
+    sc.seed = seed->get<uint64_t>();
   }
   return {};
 }

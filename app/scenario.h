@@ -14,6 +14,7 @@
 #include "engine/core/math.h"
 #include "engine/core/prefs.h"
 #include "engine/core/result.h"
+#include "engine/input/input_state.h"
 
 namespace rf::app {
 
@@ -78,10 +79,19 @@ struct UntilLogStep {
 struct ScreenshotStep {
   std::string path;
 };
+// One frame's input as a recording writes it: the pointer's new place,
+// buttons and keys going down or up, then one frame, `dt` long when the
+// recorded frame was not 1/fps (a window's frames follow the clock).
+struct InputStep {
+  std::optional<Vector2> pointer;
+  std::vector<int> buttonsDown, buttonsUp;
+  std::vector<KeyCode> keysDown, keysUp;
+  std::optional<double> dt;
+};
 
 using StepAction =
     std::variant<WaitStep, FramesStep, PressStep, MoveStep, ReleaseStep, DragStep, ClickStep,
-                 CallStep, SetStep, DumpStep, PauseStep, UntilLogStep, ScreenshotStep>;
+                 CallStep, SetStep, DumpStep, PauseStep, UntilLogStep, ScreenshotStep, InputStep>;
 
 struct Step {
   std::string kind;  // the step's key, for messages
@@ -93,7 +103,8 @@ struct Scenario {
   std::map<std::string, std::string> sdk;
   int screenWidth = 1280, screenHeight = 720;
   std::optional<int> fps;
-  std::string level;  // the scene opened in place of the stored level, as --level
+  std::string level;             // the scene opened in place of the stored level, as --level
+  std::optional<uint64_t> seed;  // as --seed
   std::vector<Step> steps;
 };
 

@@ -16,6 +16,8 @@ class GameObject;
 
 namespace rf::app {
 
+struct InputStep;
+
 class ScenarioHost {
  public:
   virtual ~ScenarioHost() = default;
@@ -24,6 +26,8 @@ class ScenarioHost {
   virtual Status PointerPress(Vector2 at) = 0;
   virtual Status PointerMove(Vector2 to) = 0;
   virtual Status PointerRelease() = 0;
+  // A recorded frame's input changes, in the order a recording writes them.
+  virtual Status ApplyInput(const InputStep& step) = 0;
   // The screen centre of the HUD element on this object.
   virtual Result<Vector2> HudElementCentre(GameObject& go) = 0;
   // A world point (metres) seen through the main camera, in screen pixels.

@@ -63,6 +63,7 @@ Status ScenarioRunner::RunStep(const StepAction& action) {
                           return Status{};
                         },
                         [&](const UntilLogStep& s) { return UntilLog(s); },
+                        [&](const InputStep& s) { return Input(s); },
                         [&](const ScreenshotStep& s) {
                           if (framesRun_ >= frameCap_) return CapReached();
                           ++framesRun_;  // the host draws one
@@ -78,6 +79,16 @@ Status ScenarioRunner::OneFrame() {
   if (framesRun_ >= frameCap_) return CapReached();
   ++framesRun_;
   runFrame_();
+  return {};
+}
+
+Status ScenarioRunner::Input(const InputStep& s) {
+  if (s.dt && !runTimedFrame_) return Error{"this run cannot make frames of a set length"};
+  if (Status applied = host_.ApplyInput(s); !applied) return applied;
+  if (!s.dt) return Frames(1);
+  if (framesRun_ >= frameCap_) return CapReached();
+  ++framesRun_;
+  runTimedFrame_(*s.dt);
   return {};
 }
 

@@ -30,9 +30,12 @@ class ScenarioRunner {
     frameCap_ = frames;
     capWhat_ = std::move(what);
   }
+  // Runs one frame of a given length, for recorded frames that were not 1/fps.
+  void SetTimedFrame(std::function<void(double)> runFrame) { runTimedFrame_ = std::move(runFrame); }
 
  private:
   Status OneFrame();
+  Status Input(const InputStep& s);
   Status CapReached() const;
   Status RunStep(const StepAction& action);
   Status Frames(uint64_t n);
@@ -48,6 +51,7 @@ class ScenarioRunner {
   ScenarioHost& host_;
   LogWatch& logs_;
   std::function<void()> runFrame_;
+  std::function<void(double)> runTimedFrame_;
   int fps_;
   uint64_t framesRun_ = 0;
   uint64_t frameCap_ = UINT64_MAX;

@@ -41,6 +41,7 @@ class Preferences {
   void SetFloat(const std::string& key, float v) { Set(key, v); }
   void SetString(const std::string& key, const std::string& v) { Set(key, v); }
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+  const PrefValues& values() const { return values_; }
   void DeleteKey(const std::string& key);
   void DeleteAll();
   // Stores without calling the hook (a scenario's starting values).

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_api.h"
+#include "engine/core/replay_saver.h"
 #include "engine/platform/browser.h"
 #include "engine/reflect/register.h"
 #include "engine/ui/graphics.h"
@@ -23,7 +24,7 @@ void SetActive(const Ref<GameObject>& go, bool on) {
   if (go) go->SetActive(on);
 }
 
-void SetLabel(const Ref<Text>& label, const char* text) {
+void SetLabel(const Ref<Text>& label, const std::string& text) {
   if (label) label->text = text;
 }
 
@@ -84,6 +85,21 @@ void Settings::PrivacyPolicy() {
   (void)Application::OpenURL(*address);
 }
 
+void Settings::SaveReplay() {
+  auto* saver = engine().GetSystem<ReplaySaver>();
+  if (!saver) {
+    SetLabel(replayText, "Nothing is recorded in this run");
+    return;
+  }
+  Result<std::string> path = saver->SaveReplay();
+  if (!path) {
+    Debug::LogWarning("replay not saved: " + path.error());
+    SetLabel(replayText, "Replay not saved");
+    return;
+  }
+  SetLabel(replayText, "Replay saved to " + *path);
+}
+
 Result<std::string> LoadPrivacyPolicyAddress(const std::string& contentDir) {
   const std::string path = contentDir + "/" + kPrivacyFile;
   std::ifstream in(path);
@@ -103,9 +119,11 @@ RF_COMPONENT(Settings, Behaviour) {
   t.field("offVibrationsBar", &Settings::offVibrationsBar);
   t.field("soundText", &Settings::soundText);
   t.field("vibrationsText", &Settings::vibrationsText);
+  t.field("replayText", &Settings::replayText);
   t.op("SoundONOFF", &Settings::SoundONOFF);
   t.op("VibrationONOFF", &Settings::VibrationONOFF);
   t.op("PrivacyPolicy", &Settings::PrivacyPolicy);
+  t.op("SaveReplay", &Settings::SaveReplay);
   t.op("ShowConcent", &Settings::ShowConcent);
   t.op("ShowingBigBanner", &Settings::ShowingBigBanner);
   t.op("HidingBigBanner", &Settings::HidingBigBanner);

@@ -17,12 +17,15 @@ class Settings : public rf::Behaviour {
   rf::Ref<rf::GameObject> offVibrationsBar;  // shown while vibration is off
   rf::Ref<rf::Text> soundText;
   rf::Ref<rf::Text> vibrationsText;
+  rf::Ref<rf::Text> replayText;  // says where the replay went
 
   void Awake() override;
 
   void SoundONOFF();
   void VibrationONOFF();
   void PrivacyPolicy();
+  // Writes this session's input, up to now, as a replay for a bug report.
+  void SaveReplay();
   // Controls of the window with nothing behind them.
   void ShowConcent() {}
   void ShowingBigBanner() {}

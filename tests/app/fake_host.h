@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenario.h"
 #include "app/scenario_host.h"
 #include "engine/core/engine.h"
 
@@ -20,6 +21,9 @@ class FakeHost : public app::ScenarioHost {
   Status PointerPress(Vector2 p) override { return Note(fmt::format("press {:g} {:g}", p.x, p.y)); }
   Status PointerMove(Vector2 p) override { return Note(fmt::format("move {:g} {:g}", p.x, p.y)); }
   Status PointerRelease() override { return Note("release"); }
+  Status ApplyInput(const app::InputStep& s) override {
+    return Note(fmt::format("input {} down {} up", s.buttonsDown.size(), s.buttonsUp.size()));
+  }
   Result<Vector2> HudElementCentre(GameObject& go) override {
     if (go.name != "button") return Error{"'" + go.name + "' is not a HUD element"};
     return Vector2{100, 50};

@@ -63,6 +63,29 @@ TEST(ScenarioParse, ReadsEveryStepKindAndTheHeader) {
   EXPECT_EQ(sc->steps[16].kind, "screenshot");
 }
 
+// A recording's frames: every part is optional, the key names are those of
+// the key codes, and the header's seed is a whole number.
+TEST(ScenarioParse, ReadsRecordedInputAndTheSeed) {
+  auto sc = Parse(R"({"seed": 7, "steps": [
+      {"input": {"pointer": [12.5, 40], "down": [0], "keys_down": ["P", "Escape"]}},
+      {"input": {"up": [0, 1], "keys_up": ["P"], "dt": 0.02}},
+      {"input": {}}]})");
+  ASSERT_TRUE(sc) << sc.error();
+  EXPECT_EQ(sc->seed, 7u);
+  auto& first = std::get<InputStep>(sc->steps[0].action);
+  ASSERT_TRUE(first.pointer);
+  EXPECT_EQ(first.pointer->x, 12.5f);
+  EXPECT_EQ(first.buttonsDown, std::vector<int>{0});
+  EXPECT_EQ(first.keysDown, (std::vector<KeyCode>{KeyCode::P, KeyCode::Escape}));
+  EXPECT_FALSE(first.dt);
+  auto& second = std::get<InputStep>(sc->steps[1].action);
+  EXPECT_FALSE(second.pointer);
+  EXPECT_EQ(second.buttonsUp, (std::vector<int>{0, 1}));
+  EXPECT_EQ(second.dt, 0.02);
+  auto& empty = std::get<InputStep>(sc->steps[2].action);
+  EXPECT_TRUE(empty.buttonsDown.empty() && empty.keysUp.empty() && !empty.dt);
+}
+
 TEST(ScenarioParse, DefaultsWithOnlySteps) {
   auto sc = Parse(R"({"steps": []})");
   ASSERT_TRUE(sc) << sc.error();
@@ -117,6 +140,15 @@ TEST(ScenarioParse, BadInputsAreNamedWithWhereAndWhat) {
       {R"({"steps": [{"until": {"log": "x", "timeout": "soon"}}]})",
        "until: timeout: expected seconds"},
       {R"({"steps": [{"until": {"text": "x"}}]})", "until: unknown key \"text\""},
+      {R"({"seed": -1, "steps": []})", "seed: expected a whole number, 0 or more"},
+      {R"({"steps": [{"input": [1, 2]}]})", "step 0: input: expected {\"pointer\""},
+      {R"({"steps": [{"input": {"pointer": [1]}}]})", "input: pointer: expected [x, y]"},
+      {R"({"steps": [{"input": {"down": [3]}}]})", "input: down[0]: expected a button number"},
+      {R"({"steps": [{"input": {"up": 0}}]})", "input: up: expected a list of button numbers"},
+      {R"({"steps": [{"input": {"keys_down": ["Spacebar"]}}]})",
+       "input: keys_down[0]: expected a key name"},
+      {R"({"steps": [{"input": {"dt": 0}}]})", "input: dt: a frame's length in seconds"},
+      {R"({"steps": [{"input": {"key": "A"}}]})", "input: unknown key \"key\""},
   };
   for (const Case& c : cases) {
     auto sc = Parse(c.doc);

@@ -18,7 +18,8 @@ def settings_window():
         comp("HudPanel"),
         comp("Settings", offSoundBar=ref(WIN + "/offSoundBar"),
              offVibrationsBar=ref(WIN + "/offVibrationsBar"),
-             soundText=ref(WIN + "/soundText"), vibrationsText=ref(WIN + "/vibrationsText")),
+             soundText=ref(WIN + "/soundText"), vibrationsText=ref(WIN + "/vibrationsText"),
+             replayText=ref(WIN + "/replayBtn/Label")),
         comp("SettingMenu")],
         children=[
             label("Title", "Settings", size=(500, 80), font=48, pos=(0, 150), bold=True),
@@ -30,6 +31,9 @@ def settings_window():
             marker("offVibrationsBar", (160, -20)),
             button("privacyBtn", "Privacy", [(WIN, "Settings", "PrivacyPolicy")], pos=(-120, -150)),
             button("closeBtn", "Close", [(WIN, "HudPanel", "Hide")], pos=(120, -150)),
+            # Below the window; its label says where the replay went.
+            button("replayBtn", "Save a replay of this level", [(WIN, "Settings", "SaveReplay")],
+                   size=(640, 60), pos=(0, -260), font=24),
         ])
 
 
