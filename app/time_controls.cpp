@@ -36,10 +36,11 @@ void TimeControls::Render() {
   Label(view);
 }
 
-// Top right, out of the way of the HUD's buttons.
+// Right, under the HUD's top row of buttons.
 void TimeControls::Bar(ViewTime& view) {
   const ImGuiIO& io = ImGui::GetIO();
-  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 8, 8), ImGuiCond_Always, ImVec2(1, 0));
+  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 8, io.DisplaySize.y * 0.15f), ImGuiCond_Always,
+                          ImVec2(1, 0));
   ImGui::SetNextWindowBgAlpha(0.5f);
   ImGui::Begin("##time", nullptr,
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
@@ -58,18 +59,19 @@ void TimeControls::Bar(ViewTime& view) {
   ImGui::End();
 }
 
-// Top centre, in a colour that stands out over any level.
+// Centred under the level's title, in a colour that stands out over any level.
 void TimeControls::Label(const ViewTime& view) {
   std::string text = ViewTimeLabel(view);
   if (text.empty()) return;
   const ImGuiIO& io = ImGui::GetIO();
-  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, 8), ImGuiCond_Always, ImVec2(0.5f, 0));
+  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.22f),
+                          ImGuiCond_Always, ImVec2(0.5f, 0));
   ImGui::SetNextWindowBgAlpha(0.6f);
   ImGui::Begin("##time label", nullptr,
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoInputs |
                    ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoFocusOnAppearing);
-  ImGui::SetWindowFontScale(1.5f);
+  ImGui::SetWindowFontScale(1.2f);
   ImGui::TextColored(view.paused ? ImVec4(1, 0.55f, 0.3f, 1) : ImVec4(0.45f, 0.85f, 1, 1), "%s",
                      text.c_str());
   ImGui::End();
