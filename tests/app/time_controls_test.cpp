@@ -1,6 +1,7 @@
 // The time keys as a window reads them, through SDL's off-screen driver.
 #include "app/time_controls.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -74,10 +75,52 @@ class TimeControlsWindow : public ::testing::Test {
     Frames(1);
   }
 
+  // A left press from the window itself, at a point in window pixels (top-left origin).
+  void ClickAt(int x, int y) {
+    SDL_WarpMouseInWindow(window_->sdlWindow(), x, y);
+    Frames(2);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(window_->sdlWindow());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+    engine_->RunFrame(1.0 / 60);
+    window_->Present();
+  }
+  void ReleaseLeft() {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(window_->sdlWindow());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    Frames(2);
+  }
+
   std::unique_ptr<Window> window_;
   std::unique_ptr<Engine> engine_;
   InputSystem* input_ = nullptr;
 };
+
+// A press on the time bar never reaches the game, which would take it for a
+// grab of the ragdoll; a press on the scene still does.
+TEST_F(TimeControlsWindow, APressOnTheBarIsNotTheGames) {
+  Frames(3);
+  ClickAt(320, 180);
+  EXPECT_TRUE(input_->button(0).down);
+  ReleaseLeft();
+  EXPECT_FALSE(input_->button(0).held);
+
+  ClickAt(630, static_cast<int>(360 * 0.15f) + 8);  // the bar's right end
+  EXPECT_FALSE(input_->button(0).down);
+  ReleaseLeft();  // a release with no press of the game's to end
+  EXPECT_FALSE(input_->button(0).up);
+  ClickAt(320, 180);
+  EXPECT_TRUE(input_->button(0).down);
+}
 
 TEST_F(TimeControlsWindow, KeysPauseStepAndSlowTheGame) {
   Frames(10);
