@@ -23,6 +23,7 @@
 #include "app/scenario_runner.h"
 #include "app/session.h"
 #include "app/session_recorder.h"
+#include "app/time_controls.h"
 #include "engine/input/input_system.h"
 #include "engine/runtime/engine_systems.h"
 #include "engine/sdk/profile_file.h"
@@ -279,6 +280,7 @@ int RunApp(const LaunchOptions& o) {
   if (displayOptions.window && !displayOptions.hidden) {
     ShowLogNotices(engine);
     ShowReviewDialog(engine);
+    engine.AddSystem<TimeControls>(engine);
   }
   if (o.checkLevels) return CheckTrace(engine, RunLevelCheck(engine));
   if (!HandOverStartScene(engine, plan)) return 1;  // the engine has logged why

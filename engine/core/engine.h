@@ -25,6 +25,7 @@
 #include "engine/core/prefs.h"
 #include "engine/core/result.h"
 #include "engine/core/trace.h"
+#include "engine/core/view_time.h"
 
 namespace rf {
 
@@ -58,6 +59,7 @@ struct TimeState {
   uint64_t frameCount = 0;
   uint64_t fixedStepCount = 0;
   bool inFixedStep = false;
+  ViewTime view;  // slow motion and pause from the person watching
 };
 
 struct Scene {

@@ -15,8 +15,9 @@ void Engine::RunFrame(double realDelta) {
   t.realtime += realDelta;
   double clamped = std::min(realDelta, static_cast<double>(t.maximumDeltaTime));
   t.unscaledTime += clamped;
-  t.deltaTime = static_cast<float>(clamped * t.timeScale);
-  t.time += clamped * t.timeScale;
+  double advance = GameSecondsThisFrame(t, clamped);
+  t.deltaTime = static_cast<float>(advance);
+  t.time += advance;
 
   RunPosted();
   for (auto& s : systems_) s->BeginFrame();

@@ -41,6 +41,11 @@ class InputSystem : public EngineSystem {
   void TouchUp(int fingerId);
   // Every SDL event, before this system reads it (the HUD's ImGui needs them).
   void AddEventListener(std::function<void(const SDL_Event&)> listener);
+  // Whether a tool window drawn over the game covers a point in window pixels
+  // (top-left origin): a mouse press from the window there is the tool's, not the game's.
+  void SetPointerClaim(std::function<bool(float x, float y)> claimed) {
+    pointerClaimed_ = std::move(claimed);
+  }
 
   // --- reading it
   Vector3 mousePosition() const { return {pointer_.x, pointer_.y, 0}; }
@@ -74,6 +79,7 @@ class InputSystem : public EngineSystem {
 
   Window* window_;
   std::vector<std::function<void(const SDL_Event&)>> listeners_;
+  std::function<bool(float, float)> pointerClaimed_;
   std::deque<Event> queue_;
   Vector2 pointer_;
   std::array<ButtonState, 3> buttons_{};

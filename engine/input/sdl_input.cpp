@@ -114,6 +114,10 @@ void InputSystem::Translate(const SDL_Event& e) {
       Move(ToScreen(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:
+      // Its release then finds no press of the game's to end.
+      if (pointerClaimed_ &&
+          pointerClaimed_(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))
+        break;
       if (int b = ButtonIndex(e.button.button); b >= 0) Press(ToScreen(e.button.x, e.button.y), b);
       break;
     case SDL_MOUSEBUTTONUP:

@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
+#include <imgui_internal.h>
 
 #include <cfloat>
 #include <cmath>
@@ -120,8 +121,23 @@ UiSystem::UiSystem(Window& window) : window_(window), fonts_(std::make_unique<Fo
   ImGui_ImplSDL2_InitForOpenGL(window_.sdlWindow(), window_.glContext());
   ImGui_ImplOpenGL3_Init("#version 330");
   imgui_ = true;
-  if (auto* input = engine().GetSystem<InputSystem>())
+  if (auto* input = engine().GetSystem<InputSystem>()) {
     input->AddEventListener([](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); });
+    input->SetPointerClaim(ToolWindowAt);
+  }
+}
+
+// The HUD draws behind every window, so only tool windows (developer panel, time
+// bar, test-ad dialogs) can be under the point. Read from where the last frame
+// left them, by the press's own position: ImGui's hover may lag the pointer.
+bool UiSystem::ToolWindowAt(float x, float y) {
+  ImGuiContext* g = ImGui::GetCurrentContext();
+  if (!g) return false;
+  for (ImGuiWindow* w : g->Windows)
+    if (w->Active && !w->Hidden && !(w->Flags & ImGuiWindowFlags_NoMouseInputs) &&
+        w->Rect().Contains(ImVec2(x, y)))
+      return true;
+  return false;
 }
 
 UiSystem::~UiSystem() {

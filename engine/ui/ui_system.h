@@ -38,6 +38,8 @@ class UiSystem : public EngineSystem {
   std::vector<std::function<void()>> overlays;
   // The button under a screen point (the topmost HUD element or its parents).
   static Button* ButtonAt(Vector2 screenPoint);
+  // Whether an ImGui tool window covers a point in window pixels (top-left origin).
+  static bool ToolWindowAt(float x, float y);
 
  private:
   struct Fonts;
