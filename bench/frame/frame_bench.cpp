@@ -3,7 +3,8 @@
 // (nothing stands still for the shadow map). Run under Xvfb:
 //   xvfb-run -a -s '-screen 0 1280x720x24' ./frame_bench
 // (LP_NUM_THREADS=N sets the software rasteriser's threads.) The median frame time
-// over 600 frames is reported as median_ms.
+// over 600 frames is reported as median_ms, the median count of heap allocations
+// a frame as allocs_per_frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "bench/alloc/alloc_count.h"
 #include "engine/core/game_api.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/puppet/body_mesh.h"
@@ -167,19 +169,25 @@ void LevelFrames(benchmark::State& state, bool propsMove) {
       e.RunFrame(1.0 / 60);
       (*window)->Present();
     }
-    std::vector<double> frames;
+    std::vector<double> frames, allocs;
+    frames.reserve(state.max_iterations);
+    allocs.reserve(state.max_iterations);
     for (auto _ : state) {
       Animate(level, frame++, propsMove);
+      bench::AllocationScope scope;
       auto t0 = std::chrono::steady_clock::now();
       e.RunFrame(1.0 / 60);
       glFinish();
       (*window)->Present();
       frames.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      allocs.push_back(static_cast<double>(scope.Count()));
     }
     std::sort(frames.begin(), frames.end());
+    std::sort(allocs.begin(), allocs.end());
     state.counters["median_ms"] = frames[frames.size() / 2];
     state.counters["p95_ms"] = frames[frames.size() * 95 / 100];
+    state.counters["allocs_per_frame"] = allocs[allocs.size() / 2];
     state.SetLabel((*window)->rendererName());
   }
 }

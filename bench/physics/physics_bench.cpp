@@ -3,7 +3,7 @@
 // jelly ball), through ragfling's layer and through bare Bullet with the same
 // bodies, shapes and joints (the jelly made again with Bullet's soft-body
 // helpers, in the state ours has reached). The pairs compare by name:
-// _Ragfling / _RawBullet.
+// _Ragfling / _RawBullet. Ours report their heap allocations a step (allocs_per_step).
 //
 // So that both worlds go the same way, the ragdolls stand, then lose their pins
 // and lie where they fall, kept awake; the muscle drives stay on in both (ours
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/alloc/alloc_count.h"
 #include "bench/physics/bullet_clone.h"
 #include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/kits/puppet/rig_builder.h"
@@ -143,7 +144,9 @@ void Ragfling(benchmark::State& state) {
   Engine e;
   e.AddSystem<PhysicsWorld>();
   Build(e);
+  bench::AllocationScope scope;
   for (auto _ : state) e.RunFrame(kStep);
+  state.counters["allocs_per_step"] = static_cast<double>(scope.Count()) / state.iterations();
 }
 
 template <void (*Build)(Engine&)>

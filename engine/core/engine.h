@@ -18,6 +18,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -145,17 +146,21 @@ class Engine {
   GameObject* Find(std::string_view nameOrPath) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // Game code asks for these every frame: the components of a type are listed once
+  // and kept until a component is added or freed.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    const auto& found = ComponentsOfType(typeid(T), &CastTo<T>);
     std::vector<T*> out;
-    for (GameObject* go : LiveObjects(includeInactive))
-      for (T* c : go->GetComponents<T>()) out.push_back(c);
+    out.reserve(found.size());
+    for (const TypedComponent& m : found)
+      if (IsLive(*m.component, includeInactive)) out.push_back(static_cast<T*>(m.typed));
     return out;
   }
   template <class T>
   T* FindObjectOfType() const {
-    for (GameObject* go : LiveObjects(false))
-      if (T* c = go->GetComponent<T>()) return c;
+    for (const TypedComponent& m : ComponentsOfType(typeid(T), &CastTo<T>))
+      if (IsLive(*m.component, false)) return static_cast<T*>(m.typed);
     return nullptr;
   }
   std::vector<GameObject*> LiveObjects(bool includeInactive) const;
@@ -242,6 +247,27 @@ class Engine {
   void EnableBehaviour(Behaviour& b);
   void DisableBehaviour(Behaviour& b);
   void AttachComponent(GameObject& go, Component& c);
+  // Built, not staged, not waiting for destruction, and active unless `includeInactive`.
+  static bool IsLive(const GameObject* go, bool includeInactive) {
+    return go && !go->staged_ && !go->destroyPending_ &&
+           (includeInactive || go->activeInHierarchy_);
+  }
+  static bool IsLive(const Component& c, bool includeInactive) {
+    return !c.destroyPending() && IsLive(&c.gameObject(), includeInactive);
+  }
+  // A component with the pointer its type's look-up hands out.
+  struct TypedComponent {
+    Component* component;
+    void* typed;
+  };
+  template <class T>
+  static void* CastTo(Component* c) {
+    return dynamic_cast<T*>(c);
+  }
+  // Every held component `cast` accepts, in object then component order, live or not.
+  const std::vector<TypedComponent>& ComponentsOfType(std::type_index type,
+                                                      void* (*cast)(Component*)) const;
+  void ComponentsChanged();
 
   std::unique_ptr<Impl> impl_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -65,6 +67,13 @@ struct Engine::Impl {
   std::mutex postedMutex;
   std::vector<std::function<void()>> posted;
   std::unique_ptr<SceneRefResolver> resolver;
+  // FindObjectsOfType's lists by type, each good while its generation is current.
+  struct TypeList {
+    uint64_t generation = 0;
+    std::vector<Engine::TypedComponent> found;
+  };
+  std::unordered_map<std::type_index, TypeList> byType;
+  uint64_t componentGeneration = 1;  // moves on whenever a component is added or freed
 };
 
 }  // namespace rf

@@ -59,12 +59,17 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    AppendComponents(out);
+    return out;
+  }
+  // GetComponents added to the end of `out`, for look-ups that gather over many objects.
+  template <class T>
+  void AppendComponents(std::vector<T*>& out) const {
     // The transform is every object's first component.
     if constexpr (std::is_base_of_v<T, Transform>)
       out.push_back(const_cast<Transform*>(&transform_));
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) out.push_back(t);
-    return out;
   }
   // By registered type name, including base type names.
   Component* GetComponent(std::string_view typeName) const;
@@ -86,7 +91,7 @@ class GameObject final : public Object {
     std::vector<T*> out;
     WalkSubtree(*this, [&](const GameObject& go) {
       if (!includeInactive && !go.activeInHierarchy_) return false;
-      for (auto* c : go.GetComponents<T>()) out.push_back(c);
+      go.AppendComponents(out);
       return true;
     });
     return out;

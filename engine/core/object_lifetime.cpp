@@ -28,6 +28,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
   ref.scene_ = active_.id;
   ref.slot_ = impl_->objects.size();
   impl_->objects.push_back(std::move(go));
+  ComponentsChanged();  // its transform
   if (parent) {
     ref.scene_ = parent->gameObject().scene_;
     ref.transform_.parent_ = parent;
@@ -38,6 +39,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::AttachComponent(GameObject& go, Component& c) {
+  ComponentsChanged();
   c.instanceId_ = impl_->nextInstanceId++;
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b) return;
@@ -173,6 +175,7 @@ void Engine::DestroyComponentNow(Component& c) {
   auto& comps = go.components_;
   auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == &c; });
   if (it != comps.end()) comps.erase(it);
+  ComponentsChanged();
 }
 
 void Engine::DestroyNow(GameObject& root) {
@@ -202,6 +205,7 @@ void Engine::DestroyNow(GameObject& root) {
   std::erase_if(impl_->pendingStart, [](Behaviour* b) { return b->destroyPending(); });
   if (Transform* p = root.transform_.parent_) std::erase(p->children_, &root.transform_);
   for (auto it = order.rbegin(); it != order.rend(); ++it) impl_->objects[(*it)->slot_].reset();
+  ComponentsChanged();
   impl_->compactObjects = true;
 }
 

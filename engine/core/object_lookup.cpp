@@ -10,15 +10,36 @@ Result<GameObject*> SceneRefResolver::FindObject(const std::string& path) {
   return go;
 }
 
+const std::vector<Engine::TypedComponent>& Engine::ComponentsOfType(
+    std::type_index type, void* (*cast)(Component*)) const {
+  Impl::TypeList& list = impl_->byType[type];
+  if (list.generation == impl_->componentGeneration) return list.found;
+  list.generation = impl_->componentGeneration;
+  list.found.clear();
+  for (auto& go : impl_->objects) {
+    if (!go) continue;
+    // The transform is every object's first component.
+    if (void* t = cast(&go->transform_)) list.found.push_back({&go->transform_, t});
+    for (auto& c : go->components_)
+      if (void* t = cast(c.get())) list.found.push_back({c.get(), t});
+  }
+  return list.found;
+}
+
+void Engine::ComponentsChanged() { ++impl_->componentGeneration; }
+
 std::vector<GameObject*> Engine::LiveObjects(bool includeInactive) const {
   std::vector<GameObject*> out;
   for (auto& go : impl_->objects)
-    if (go && !go->staged_ && !go->destroyPending_ && (includeInactive || go->activeInHierarchy_))
-      out.push_back(go.get());
+    if (IsLive(go.get(), includeInactive)) out.push_back(go.get());
   return out;
 }
 
-size_t Engine::objectCount() const { return LiveObjects(true).size(); }
+size_t Engine::objectCount() const {
+  size_t n = 0;
+  for (auto& go : impl_->objects) n += IsLive(go.get(), true);
+  return n;
+}
 
 bool Engine::Holds(const Component* c) const {
   if (!c) return false;
@@ -43,35 +64,35 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
     GameObject* go = FindPath(nameOrPath);
     return go && go->activeInHierarchy_ ? go : nullptr;
   }
-  for (GameObject* go : LiveObjects(false))
-    if (go->name == nameOrPath) return go;
+  for (auto& go : impl_->objects)
+    if (IsLive(go.get(), false) && go->name == nameOrPath) return go.get();
   return nullptr;
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-  for (GameObject* go : LiveObjects(false))
-    if (go->tag == tag) return go;
+  for (auto& go : impl_->objects)
+    if (IsLive(go.get(), false) && go->tag == tag) return go.get();
   return nullptr;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (GameObject* go : LiveObjects(false))
-    if (go->tag == tag) out.push_back(go);
+  for (auto& go : impl_->objects)
+    if (IsLive(go.get(), false) && go->tag == tag) out.push_back(go.get());
   return out;
 }
 
 GameObject* Engine::FindPath(std::string_view path) const {
   if (path.starts_with("name:")) {
     std::string_view name = path.substr(5);
-    for (GameObject* go : LiveObjects(true))
-      if (go->name == name) return go;
+    for (auto& go : impl_->objects)
+      if (IsLive(go.get(), true) && go->name == name) return go.get();
     return nullptr;
   }
   if (path.starts_with("type:")) {
     std::string type(path.substr(5));
-    for (GameObject* go : LiveObjects(false))
-      if (go->GetComponent(type)) return go;
+    for (auto& go : impl_->objects)
+      if (IsLive(go.get(), false) && go->GetComponent(type)) return go.get();
     return nullptr;
   }
   size_t slash = path.find('/');

@@ -124,6 +124,48 @@ TEST(Lookups, ByTagPathTypeAndHierarchy) {
   EXPECT_EQ(PathOf(btn), "HUD/retryBtn");
 }
 
+// Game code relies on the order: objects as created, components as added.
+TEST(Lookups, ByTypeInCreationOrderSkippingInactiveAndDestroyed) {
+  Engine e;
+  auto& first = e.CreateObject("first");
+  auto& second = e.CreateObject("second");
+  auto& gone = e.CreateObject("gone");
+  auto& hidden = e.CreateObject("hidden");
+  Marker& a = second.AddComponent<Marker>();
+  Marker& b = first.AddComponent<Marker>();
+  Marker& c = second.AddComponent<Marker>();
+  gone.AddComponent<Marker>();
+  Marker& d = hidden.AddComponent<Marker>();
+  Marker& late = first.AddComponent<Marker>();
+  hidden.SetActive(false);
+  e.Destroy(&gone);  // waits for the end of the frame, but no longer counts
+
+  EXPECT_EQ(e.FindObjectsOfType<Marker>(), (std::vector<Marker*>{&b, &late, &a, &c}));
+  EXPECT_EQ(e.FindObjectsOfType<Marker>(true), (std::vector<Marker*>{&b, &late, &a, &c, &d}));
+  EXPECT_EQ(e.FindObjectOfType<Marker>(), &b);
+  EXPECT_EQ(e.FindObjectOfType<Holder>(), nullptr);
+  EXPECT_EQ(e.FindObjectsOfType<Transform>().size(), 2u);
+  EXPECT_EQ(e.FindObjectsOfType<Component>(true).front(), &first.transform())
+      << "the transform is an object's first component";
+  EXPECT_EQ(e.objectCount(), 3u);
+  e.RunFrame(0.02);
+  EXPECT_EQ(e.objectCount(), 3u);
+  EXPECT_EQ(e.LiveObjects(true), (std::vector<GameObject*>{&first, &second, &hidden}));
+
+  // Components added and freed after a look-up show in the next one.
+  Marker& added = second.AddComponent<Marker>();
+  e.Destroy(&b);
+  EXPECT_EQ(e.FindObjectsOfType<Marker>(), (std::vector<Marker*>{&late, &a, &c, &added}));
+  e.RunFrame(0.02);
+  e.Destroy(&second);
+  e.RunFrame(0.02);
+  auto& fresh = e.CreateObject("fresh");
+  Marker& last = fresh.AddComponent<Marker>();
+  EXPECT_EQ(e.FindObjectsOfType<Marker>(), (std::vector<Marker*>{&late, &last}));
+  EXPECT_EQ(e.FindObjectOfType<Marker>(), &late);
+  EXPECT_EQ(e.FindObjectsOfType<Transform>(true).size(), 3u);
+}
+
 TEST(Persistence, DontDestroyOnLoadMovesTheRoot) {
   Engine e;
   auto& root = e.CreateObject("GameManager");
