@@ -16,8 +16,14 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// The outbox as it is; no file is made where there is none.
+// The outbox as it is; no file is made where there is none. Null, said so on
+// the console, when there is no file yet.
 Result<std::unique_ptr<sdk::Outbox>> OpenExisting(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    std::printf("The outbox %s is empty (no file yet).\n", path.c_str());
+    return std::unique_ptr<sdk::Outbox>();
+  }
   return sdk::Outbox::Open(path, /*create=*/false);
 }
 
@@ -25,13 +31,9 @@ Result<std::unique_ptr<sdk::Outbox>> OpenExisting(const std::string& path) {
 
 int ShowOutbox(const std::string& dataDir) {
   const std::string path = sdk::OutboxPath(dataDir);
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    std::printf("The outbox %s is empty (no file yet).\n", path.c_str());
-    return 0;
-  }
   auto outbox = OpenExisting(path);
   if (!outbox) return Fail(outbox.error());
+  if (!*outbox) return 0;
   auto total = (*outbox)->Count();
   if (!total) return Fail(total.error());
   auto entries = (*outbox)->Last(kShown);
@@ -50,13 +52,9 @@ int ShowOutbox(const std::string& dataDir) {
 
 int ClearOutbox(const std::string& dataDir) {
   const std::string path = sdk::OutboxPath(dataDir);
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    std::printf("The outbox %s is empty (no file yet).\n", path.c_str());
-    return 0;
-  }
   auto outbox = OpenExisting(path);
   if (!outbox) return Fail(outbox.error());
+  if (!*outbox) return 0;
   auto removed = (*outbox)->Clear();
   if (!removed) return Fail(removed.error());
   std::printf("Cleared the outbox %s (%lld entries).\n", path.c_str(),

@@ -13,15 +13,15 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "tests/puppet/source_rigs.h"
+#include "tests/render/pixels.h"
 
 namespace rf {
 namespace {
 
 constexpr int kHead = 12, kLeftForearm = 10, kLeftHand = 11;
 
-struct Pixel {
-  int r, g, b;
-};
+using testpixels::At;
+using testpixels::Rgb;
 
 class CharacterShot : public ::testing::TestWithParam<RigStyle> {
  protected:
@@ -78,11 +78,7 @@ class CharacterShot : public ::testing::TestWithParam<RigStyle> {
     window_->Present();
     return img ? *img : PixelImage{};
   }
-  static Pixel At(const PixelImage& img, int x, int yFromTop) {
-    const uint8_t* p = &img.rgba[(static_cast<size_t>(yFromTop) * img.width + x) * 4];
-    return {p[0], p[1], p[2]};
-  }
-  static bool Red(Pixel p) { return p.r > 150 && p.g < 90 && p.b < 90; }
+  static bool Red(Rgb p) { return p.r > 150 && p.g < 90 && p.b < 90; }
   int RowAt(float worldY) const {
     Vector3 s = camera_->WorldToScreenPoint({0, worldY, 0});
     return window_->height() - 1 - static_cast<int>(s.y);
@@ -187,13 +183,13 @@ TEST_P(CharacterShot, SwappingTheMaterialsTurnsTheWholeBodyGrey) {
   PixelImage sky = Frame();
   skin_->setEnabled(true);
   PixelImage before = Frame();
-  Pixel chest = At(before, before.width / 2, RowAt(body_.bindPositions[8].y + 0.1f));
+  Rgb chest = At(before, before.width / 2, RowAt(body_.bindPositions[8].y + 0.1f));
   EXPECT_GT(chest.b, chest.r + 80);  // the shirt
   grey_.setColor({0.5f, 0.5f, 0.5f, 1});
   skin_->setMaterials({&grey_});
   PixelImage after = Frame();
   auto isBody = [&](int x, int y) {
-    Pixel a = At(sky, x, y), b = At(before, x, y);
+    Rgb a = At(sky, x, y), b = At(before, x, y);
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
   };
   int body = 0;
@@ -204,7 +200,7 @@ TEST_P(CharacterShot, SwappingTheMaterialsTurnsTheWholeBodyGrey) {
           !isBody(x, y + 1))
         continue;
       ++body;
-      Pixel a = At(after, x, y);
+      Rgb a = At(after, x, y);
       ASSERT_NEAR(a.r, 128, 3) << x << "," << y;
       ASSERT_NEAR(a.g, 128, 3) << x << "," << y;
       ASSERT_NEAR(a.b, 128, 3) << x << "," << y;

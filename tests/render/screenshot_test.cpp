@@ -17,6 +17,7 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "tests/render/pixels.h"
 
 namespace rf {
 namespace {
@@ -32,9 +33,8 @@ class Caption : public Behaviour {
   }
 };
 
-struct Rgb {
-  int r, g, b;
-};
+using testpixels::At;
+using testpixels::Rgb;
 
 class Screenshot : public ::testing::Test {
  protected:
@@ -65,10 +65,6 @@ class Screenshot : public ::testing::Test {
     EXPECT_TRUE(img) << img.error();
     window_->Present();
     return img ? *img : PixelImage{};
-  }
-  static Rgb At(const PixelImage& img, int x, int yFromTop) {
-    const uint8_t* p = &img.rgba[(static_cast<size_t>(yFromTop) * img.width + x) * 4];
-    return {p[0], p[1], p[2]};
   }
   // The sun casting shadows, down and towards +x (a shadow lies as far along +x as its
   // caster is high), the camera 6 m up and back looking down at the origin; returns a
