@@ -30,6 +30,7 @@ struct LaunchOptions {
   bool fullscreen = false;
   std::string recordPath;    // empty: no recording
   bool poseHash = false;     // print the hash of every body's pose at the end
+  std::string replayPosesPath;  // with --scenario: the last seconds' poses, for the instant replay
   bool verbose = false;      // every log line on the console, not only warnings and errors
   bool showOutbox = false;   // print the last entries of the SDK outbox, then exit
   bool clearOutbox = false;  // empty the SDK outbox, then exit

@@ -1,0 +1,274 @@
+// The instant replay: the poses kept over a run's last seconds, the re-run of
+// a won level in a process of its own, and the replayed picture's placing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "app/autoplay.h"
+#include "app/break_replay.h"
+#include "app/display.h"
+#include "app/replay_scene.h"
+#include "app/session.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/engine_systems.h"
+#include "engine/sdk/profile_file.h"
+#include "game/hud/settings.h"
+#include "tests/app/test_files.h"
+
+using namespace rf;
+using namespace rf::app;
+using namespace rf::testing;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kFps = 60;
+
+// ---------------------------------------------------------------- the clip
+
+// A body falling freely: its pose is known at every frame.
+struct Drop {
+  Engine engine;
+  std::unique_ptr<Display> display;
+  Rigidbody* body = nullptr;
+  Drop() {
+    display = std::move(*OpenDisplay(engine, DisplayOptions{}));
+    InstallEngineSystems(engine, "content", /*silent=*/true);
+    GameObject& go = engine.CreateObject("ball");
+    body = &go.AddComponent<Rigidbody>();
+  }
+  void Run(int frames, PoseTrack& track) {
+    for (int i = 0; i < frames; ++i) {
+      engine.RunFrame(1.0 / kFps);
+      track.Add(engine);
+    }
+  }
+};
+
+TEST(ReplayClip, KeepsTheLastSecondsAndEndsInTheRunsPoses) {
+  Drop drop;
+  PoseTrack track(kReplaySeconds);
+  drop.Run(10 * kFps, track);
+  ReplayClip clip = track.Clip(drop.engine);
+  ASSERT_FALSE(clip.frames.empty());
+  EXPECT_NEAR(clip.duration(), kReplaySeconds, 1.5 / kFps);
+  EXPECT_NEAR(clip.frames.back().time, 10.0, 1e-6);
+  ASSERT_EQ(clip.paths, std::vector<std::string>{"ball"});
+  const BodyPose& last = clip.frames.back().bodies.at(0);
+  EXPECT_EQ(last.position.y, drop.body->transform().position().y);
+  EXPECT_EQ(clip.lastHash.hash, HashPoses(drop.engine).hash);
+
+  auto back = ClipFromJson(ClipJson(clip));
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ(back->frames.size(), clip.frames.size());
+  EXPECT_EQ(back->frames.back().bodies[0].position.y, last.position.y) << "bit for bit";
+  EXPECT_EQ(back->lastHash.hash, clip.lastHash.hash);
+}
+
+TEST(ReplayClip, SamplingBlendsTheFramesAroundATime) {
+  ReplayClip clip;
+  clip.paths = {"a"};
+  clip.frames = {{1.0, {{0, {0, 0, 0}, Quaternion::identity()}}},
+                 {1.5, {{0, {2, 0, 0}, Quaternion::identity()}}}};
+  struct Case {
+    double t;
+    float x;
+  } cases[] = {{-1, 0}, {0, 0}, {0.125, 0.5f}, {0.25, 1}, {0.5, 2}, {9, 2}};
+  for (const Case& c : cases) {
+    ClipSample s = SampleClip(clip, c.t);
+    ASSERT_TRUE(s.before && s.after) << c.t;
+    EXPECT_FLOAT_EQ(Vector3::LerpUnclamped(s.before->bodies[0].position,
+                                           s.after->bodies[0].position, s.blend)
+                        .x,
+                    c.x)
+        << "at " << c.t;
+  }
+}
+
+TEST(ReplayClip, ABrokenFileSaysWhatIsWrong) {
+  const json good = {{"paths", {"a"}},
+                     {"hash", "00000000000000ff"},
+                     {"hashBodies", 1},
+                     {"frames", {{{"t", 0}, {"bodies", {{0, 0, 0, 0, 0, 0, 0, 1}}}}}}};
+  ASSERT_TRUE(ClipFromJson(good));
+  struct Case {
+    const char* name;
+    json doc;
+    const char* says;
+  };
+  json noPaths = good, shortBody = good, badPath = good, backwards = good, text = good;
+  noPaths.erase("paths");
+  shortBody["frames"][0]["bodies"][0] = {0, 1, 2};
+  badPath["frames"][0]["bodies"][0][0] = 3;
+  backwards["frames"].push_back({{"t", -1}, {"bodies", json::array()}});
+  text["frames"][0]["bodies"][0][2] = "x";
+  const Case cases[] = {{"no paths", noPaths, "paths"},
+                        {"a short body", shortBody, "[path, x, y, z"},
+                        {"a path not listed", badPath, "body path 3"},
+                        {"time going back", backwards, "out of time order"},
+                        {"a text for a number", text, "other than numbers"}};
+  for (const Case& c : cases) {
+    auto clip = ClipFromJson(c.doc);
+    ASSERT_FALSE(clip) << c.name;
+    EXPECT_NE(clip.error().find(c.says), std::string::npos) << c.name << ": " << clip.error();
+  }
+  TempDir dir;
+  std::ofstream(dir / "bad.json") << "{ not json";
+  auto loaded = LoadClip(dir / "bad.json");
+  ASSERT_FALSE(loaded);
+  EXPECT_NE(loaded.error().find("bad.json: not valid JSON"), std::string::npos) << loaded.error();
+}
+
+// A mesh under a body goes where the clip puts the body, keeping its offset;
+// the live objects stay where they are.
+TEST(ReplayScene, AMeshUnderABodyFollowsTheReplayedBody) {
+  Drop drop;
+  GameObject& ball = drop.body->gameObject();
+  ball.transform().setPosition({1, 2, 3});
+  GameObject& shell = drop.engine.CreateObject("shell", &ball.transform());
+  shell.transform().setLocalPosition({0, 0, 1});
+  shell.AddComponent<MeshFilter>();
+  shell.AddComponent<MeshRenderer>();
+  GameObject& wall = drop.engine.CreateObject("wall");
+  wall.transform().setPosition({5, 0, 0});
+  wall.AddComponent<MeshFilter>();
+  wall.AddComponent<MeshRenderer>();
+
+  ReplayClip clip;
+  clip.paths = {"ball"};
+  Quaternion halfTurn = Quaternion::Euler(0, 180, 0);
+  clip.frames = {{0, {{0, {0, 10, 0}, halfTurn}}}};
+  auto bodies = ReplayedBodies(drop.engine, clip, SampleClip(clip, 0));
+  ASSERT_EQ(bodies.size(), 1u);
+  auto* render = drop.engine.GetSystem<RenderSystem>();
+  ASSERT_NE(render, nullptr);
+  std::vector<MeshDraw> draws = ReplayMeshes(*render, bodies, this);
+  ASSERT_EQ(draws.size(), 2u);
+  Vector4 shellAt = draws[0].model * Vector4{0, 0, 0, 1};
+  EXPECT_NEAR(shellAt.x, 0, 1e-5);
+  EXPECT_NEAR(shellAt.y, 10, 1e-5);
+  EXPECT_NEAR(shellAt.z, -1, 1e-5) << "the offset turns with the body";
+  Vector4 wallAt = draws[1].model * Vector4{0, 0, 0, 1};
+  EXPECT_EQ(wallAt.x, 5) << "no body above it: where it is";
+  EXPECT_EQ(ball.transform().position().y, 2) << "the live body is not moved";
+}
+
+// ---------------------------------------------------------------- a won level
+
+// What one live run of the first level left behind.
+struct LevelRun {
+  std::vector<json> trace;
+  json replay;  // the re-run's outcome, null when none ran
+};
+
+std::vector<json> TraceWithoutClock(const std::string& file) {
+  static const std::regex clock("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
+  auto trace = ReadTrace(file);
+  for (auto& line : trace)
+    if (line.contains("msg") && line["msg"].is_string())
+      line["msg"] = std::regex_replace(line["msg"].get<std::string>(), clock, "CLOCK");
+  return trace;
+}
+
+// As the game starts a run: services, systems, content, the start-up scene; then
+// the bot plays until the second level has run a few frames.
+json PlayFirstLevel(const std::string& data, const std::string& trace, bool replayOn) {
+  Engine engine;
+  engine.randomSeed = 5;
+  SessionPlan plan;
+  plan.contentDir = RF_GAME_CONTENT_DIR;
+  plan.dataDir = data;
+  plan.tracePath = trace;
+  if (!replayOn) plan.startingPrefs[kInstantReplayKey] = int32_t{0};
+  plan.sdk = *sdk::ReadProfileFile(plan.contentDir);
+  if (!OpenServices(engine, plan)) return "services";
+  Scenario start;
+  start.prefs = engine.prefs().values();
+  start.sdk = plan.sdk;
+  start.seed = 5;
+  auto display = OpenDisplay(engine, DisplayOptions{});
+  if (!display) return "display";
+  if (!InstallEngineSystems(engine, plan.contentDir, true) || !InstallContent(engine, plan))
+    return "content";
+  auto first = StartSceneName(engine, plan);
+  if (!first || !engine.LoadSceneNow(*first) || !HandOverStartScene(engine, plan)) return "start";
+  SessionRecorder& recorder =
+      engine.AddSystem<RecordingSystem>(engine, start, kFps, data).recorder();
+  BreakReplay replay(engine, recorder, {RF_RAGFLING, plan.contentDir},
+                     [](LogLevel, const std::string&) {});
+  AutoplayBot bot(engine, *engine.GetSystem<InputSystem>(), 0, [](const AutoplayResult&) {});
+  int afterLoad = -1;
+  for (int f = 0; f < 60 * kFps && afterLoad != 0 && bot.BeforeFrame(); ++f) {
+    engine.RunFrame(1.0 / kFps);
+    recorder.AfterFrame(1.0 / kFps);
+    replay.AfterFrame();
+    if (afterLoad < 0 && engine.GetActiveScene().name == "level002") afterLoad = 5;
+    if (afterLoad > 0) --afterLoad;
+  }
+  replay.Wait();
+  auto outcome = replay.TakeFinished();
+  if (!outcome) return nullptr;
+  return {{"error", outcome->error},
+          {"scene", outcome->scene},
+          {"live", FormatPoseHash(outcome->live)},
+          {"rerun", FormatPoseHash(outcome->clip.lastHash)},
+          {"seconds", outcome->clip.duration()},
+          {"frames", outcome->clip.frames.size()}};
+}
+
+// In a process of its own, as the game's classes keep their instances in statics.
+LevelRun PlayInOwnProcess(const TempDir& dir, const std::string& name, bool replayOn) {
+  std::string data = dir / (name + "-data"), trace = dir / (name + ".jsonl");
+  std::string result = dir / (name + "-result.json");
+  pid_t pid = fork();
+  if (pid == 0) {
+    json outcome = PlayFirstLevel(data, trace, replayOn);
+    std::ofstream(result) << outcome.dump();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  LevelRun run;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return run;
+  run.trace = TraceWithoutClock(trace);
+  std::ifstream in(result);
+  run.replay = json::parse(in, nullptr, false);
+  return run;
+}
+
+uint64_t FrameOfLoad(const std::vector<json>& trace, const std::string& scene) {
+  for (const json& line : trace)
+    if (line["k"] == "scene" && line["op"] == "load" && line["name"] == scene)
+      return line["f"].get<uint64_t>();
+  return 0;
+}
+
+// The re-run of the won level ends in the live poses at the break, and the
+// live run's trace, next level load included, is the same with it or without.
+TEST(BreakReplay, TheReRunEndsInTheLivePosesAndCostsTheLevelFlowNothing) {
+  TempDir dir;
+  LevelRun on = PlayInOwnProcess(dir, "on", true);
+  LevelRun off = PlayInOwnProcess(dir, "off", false);
+  ASSERT_TRUE(on.replay.is_object()) << on.replay;
+  EXPECT_EQ(on.replay["error"], "") << on.replay;
+  EXPECT_EQ(on.replay["scene"], "level001");
+  EXPECT_EQ(on.replay["rerun"], on.replay["live"]);
+  EXPECT_NEAR(on.replay["seconds"].get<double>(), kReplaySeconds, 2.0 / kFps) << on.replay;
+  EXPECT_TRUE(off.replay.is_null()) << "switched off: no re-run; " << off.replay;
+
+  ASSERT_FALSE(on.trace.empty());
+  uint64_t next = FrameOfLoad(on.trace, "level002");
+  EXPECT_GT(next, 0u);
+  EXPECT_EQ(FrameOfLoad(off.trace, "level002"), next);
+  ASSERT_EQ(on.trace.size(), off.trace.size());
+  for (size_t i = 0; i < on.trace.size(); ++i) ASSERT_EQ(on.trace[i], off.trace[i]) << "line " << i;
+}
+
+}  // namespace
