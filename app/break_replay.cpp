@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,7 +91,7 @@ void BreakReplay::Start() {
 
 namespace {
 
-// Everything the child needs, made before fork: after it only exec-safe calls.
+// The re-run's command line and environment.
 struct ChildCommand {
   std::vector<std::string> args;
   std::vector<std::string> env;
@@ -136,29 +137,26 @@ void BreakReplay::Run(std::string dir, ReplayOutcome outcome) {
   std::vector<char*> argv = ChildCommand::Pointers(cmd.args);
   std::vector<char*> envp = ChildCommand::Pointers(cmd.env);
   auto started = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int out = open(cmd.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out >= 0) {
-      dup2(out, STDOUT_FILENO);
-      dup2(out, STDERR_FILENO);
-    }
-    setpriority(PRIO_PROCESS, 0, 10);  // the live game's frames come first
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
+  // Spawned, not forked: nothing of this process is copied on the way.
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, cmd.output.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&files);
   int status = -1;
-  if (pid > 0) {
+  if (spawned == 0) {
     child_ = pid;
-    rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    setpriority(PRIO_PROCESS, pid, 10);  // the live game's frames come first
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     child_ = 0;
-    outcome.cost.peakKilobytes = usage.ru_maxrss;
   }
   outcome.cost.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  outcome = Finish(dir, std::move(outcome), pid > 0 ? status : -1);
+  outcome = Finish(dir, std::move(outcome), spawned == 0 ? status : -1);
   std::error_code ec;
   fs::remove_all(dir, ec);
   std::lock_guard<std::mutex> lock(mutex_);
@@ -179,6 +177,7 @@ ReplayOutcome BreakReplay::Finish(const std::string& dir, ReplayOutcome outcome,
   } else {
     outcome.clip = std::move(*clip);
     outcome.cost.clipBytes = outcome.clip.bytes();
+    outcome.cost.peakKilobytes = outcome.clip.peakKilobytes;
     if (outcome.clip.frames.empty())
       outcome.error = "the re-run gave no frames";
     else if (outcome.clip.lastHash.hash != outcome.live.hash)

@@ -25,7 +25,7 @@ struct ReplayLaunch {
   std::string contentDir;
 };
 
-// What a re-run cost: wall time, the re-run's peak memory, what the live run holds.
+// What a re-run cost: wall time, the re-run's own peak memory, what the live run holds.
 struct ReplayCost {
   double seconds = 0;
   long peakKilobytes = 0;

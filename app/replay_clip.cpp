@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -30,7 +31,7 @@ uint32_t PoseTrack::PathIndex(const std::string& path) {
 
 void PoseTrack::Add(const Engine& engine) {
   PoseFrame frame;
-  frame.time = engine.time().time + engine.time().deltaTime;  // where this frame left time
+  frame.time = engine.time().time;  // game time once the frame has run
   for (Rigidbody* body : engine.FindObjectsOfType<Rigidbody>()) {
     const Transform& t = body->transform();
     frame.bodies.push_back({PathIndex(PathOf(body->gameObject())), t.position(), t.rotation()});
@@ -45,7 +46,15 @@ ReplayClip PoseTrack::Clip(const Engine& engine) const {
   clip.paths = paths_;
   clip.frames.assign(frames_.begin(), frames_.end());
   clip.lastHash = HashPoses(engine);
+  clip.peakKilobytes = PeakKilobytesOfThisProcess();
   return clip;
+}
+
+long PeakKilobytesOfThisProcess() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
 }
 
 json ClipJson(const ReplayClip& clip) {
@@ -60,6 +69,7 @@ json ClipJson(const ReplayClip& clip) {
   return {{"paths", clip.paths},
           {"hash", fmt::format("{:016x}", clip.lastHash.hash)},
           {"hashBodies", clip.lastHash.bodies},
+          {"peakKilobytes", clip.peakKilobytes},
           {"frames", std::move(frames)}};
 }
 
@@ -83,6 +93,7 @@ Result<ReplayClip> ClipFromJson(const json& doc) {
     clip.paths = doc.at("paths").get<std::vector<std::string>>();
     clip.lastHash.hash = std::stoull(doc.at("hash").get<std::string>(), nullptr, 16);
     clip.lastHash.bodies = doc.at("hashBodies").get<size_t>();
+    clip.peakKilobytes = doc.value("peakKilobytes", 0L);
     for (const json& f : doc.at("frames")) {
       PoseFrame frame;
       frame.time = f.at("t").get<double>();

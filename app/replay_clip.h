@@ -31,6 +31,7 @@ struct ReplayClip {
   std::vector<std::string> paths;  // each body's name path; a path shared by two bodies repeats
   std::vector<PoseFrame> frames;   // in time order
   PoseHash lastHash;               // of the last frame, as HashPoses gives it
+  long peakKilobytes = 0;          // the run's own peak memory (0: not known)
   double duration() const { return frames.empty() ? 0 : frames.back().time - frames[0].time; }
   size_t bytes() const;  // held in memory, roughly
 };
@@ -48,6 +49,9 @@ class PoseTrack {
   std::vector<std::string> paths_;
   std::deque<PoseFrame> frames_;
 };
+
+// This process's peak memory so far, from /proc; 0 where there is none.
+long PeakKilobytesOfThisProcess();
 
 nlohmann::json ClipJson(const ReplayClip& clip);
 Result<ReplayClip> ClipFromJson(const nlohmann::json& doc);

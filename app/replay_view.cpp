@@ -19,6 +19,9 @@ constexpr float kOrbitDegreesPerSecond = 12;
 constexpr double kHoldAtEndSeconds = 0.8;  // the break stays on screen a moment, then again
 constexpr float kCornerShare = 0.26f;      // of the window's width
 constexpr float kSpeeds[] = {0.5f, 0.25f, 0.125f};
+// The complete screen is up for a few seconds: the first pass starts late
+// enough to reach the break this soon; the passes after it show all 4 s.
+constexpr double kFirstBreakAfterSeconds = 2;
 
 }  // namespace
 
@@ -62,10 +65,11 @@ void ReplayView::AfterUpdate() {
   const ImGuiIO& io = ImGui::GetIO();
   if (!showing_) {
     showing_ = true;
-    clipTime_ = holdTime_ = 0;
+    holdTime_ = 0;
+    clipTime_ = std::max(0.0, shown_->clip.duration() - kFirstBreakAfterSeconds * speed_);
     turnedByHand_ = false;
     camera_ = ReplayCamera{};
-    camera_.centre = ClipCentre(shown_->clip, SampleClip(shown_->clip, 0));
+    camera_.centre = ClipCentre(shown_->clip, SampleClip(shown_->clip, clipTime_));
   } else {
     Advance(io.DeltaTime);
   }
@@ -119,7 +123,7 @@ void ReplayView::Window() {
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                    ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove);
-  ImVec2 corner = ImGui::GetCursorScreenPos();
+  ImVec2 corner = ImGui::GetCursorScreenPos();  // full screen: the buttons go over the picture
   ImGui::ImageButton(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture_)), size,
                      ImVec2(0, 1), ImVec2(1, 0), 0);
   if (ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left, 3)) {
@@ -131,7 +135,12 @@ void ReplayView::Window() {
              ImGui::GetMouseDragDelta(ImGuiMouseButton_Left, 3).y == 0) {
     fullScreen_ = !fullScreen_;
   }
-  ImGui::SetCursorScreenPos(ImVec2(corner.x + 6, corner.y + 6));
+  if (fullScreen_) {
+    ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(corner.x + 6, corner.y + 6),
+                                              ImVec2(corner.x + 310, corner.y + 46),
+                                              IM_COL32(20, 24, 32, 170), 6);
+    ImGui::SetCursorScreenPos(ImVec2(corner.x + 12, corner.y + 12));
+  }
   ImGui::TextColored(ImVec4(1, 0.85f, 0.3f, 1), "REPLAY %s", SpeedName(speed_).c_str());
   for (float s : kSpeeds) {
     ImGui::SameLine();
