@@ -325,7 +325,8 @@ int RunApp(const LaunchOptions& o) {
                                  cap, afterFrame));
   }
   if (o.autoplay)
-    return FinishRun(engine, o, recorder, lastPoses, RunAutoplay(engine, *display, o, fps, afterFrame));
+    return FinishRun(engine, o, recorder, lastPoses,
+                     RunAutoplay(engine, *display, o, fps, afterFrame));
   if (display->windowed()) {
     RunWindowed(engine, *display,
                 {o.fps.value_or(kDefaultFps), o.frames, o.seconds, nullptr, afterFrame});

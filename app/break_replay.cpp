@@ -67,6 +67,7 @@ void BreakReplay::Stop() {
 // The input so far goes to a fresh folder; the re-run gets its own data folder there.
 void BreakReplay::Start() {
   Stop();  // a re-run of an earlier win that is still going is not wanted any more
+  auto began = std::chrono::steady_clock::now();
   ReplayOutcome outcome;
   outcome.scene = engine_.GetActiveScene().name;
   outcome.live = HashPoses(engine_);
@@ -83,6 +84,8 @@ void BreakReplay::Start() {
   }
   std::error_code ec;
   outcome.cost.inputBytes = static_cast<size_t>(fs::file_size(input, ec));
+  outcome.cost.handOverSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   running_ = true;
   worker_ = std::thread([this, dir = std::move(pattern), outcome = std::move(outcome)]() mutable {
     Run(std::move(dir), std::move(outcome));
@@ -107,9 +110,9 @@ struct ChildCommand {
 
 ChildCommand CommandFor(const ReplayLaunch& launch, const std::string& dir) {
   ChildCommand c;
-  c.args = {launch.executable, "--scenario", dir + "/input.json",   "--content",
-            launch.contentDir, "--data-dir", dir + "/data",         "--replay-poses",
-            dir + "/poses.json"};
+  c.args = {launch.executable, "--scenario",      dir + "/input.json",
+            "--content",       launch.contentDir, "--data-dir",
+            dir + "/data",     "--replay-poses",  dir + "/poses.json"};
   for (char** e = environ; *e; ++e) {
     std::string var = *e;
     if (var.rfind("SDL_AUDIODRIVER=", 0) == 0 || var.rfind("SDL_VIDEODRIVER=", 0) == 0) continue;
@@ -195,10 +198,11 @@ void BreakReplay::Report(const ReplayOutcome& outcome) {
   }
   note_(LogLevel::Info,
         fmt::format("instant replay of {}: re-run in {:.2f} s, peak {:.1f} MB; {} frames over "
-                    "{:.2f} s, {:.2f} MB held, input {:.1f} kB",
+                    "{:.2f} s, {:.2f} MB held, input {:.1f} kB written in {:.1f} ms",
                     outcome.scene, outcome.cost.seconds, outcome.cost.peakKilobytes / 1024.0,
                     outcome.clip.frames.size(), outcome.clip.duration(),
-                    outcome.cost.clipBytes / 1048576.0, outcome.cost.inputBytes / 1024.0));
+                    outcome.cost.clipBytes / 1048576.0, outcome.cost.inputBytes / 1024.0,
+                    outcome.cost.handOverSeconds * 1000));
 }
 
 }  // namespace rf::app

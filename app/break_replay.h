@@ -28,6 +28,7 @@ struct ReplayLaunch {
 // What a re-run cost: wall time, the re-run's own peak memory, what the live run holds.
 struct ReplayCost {
   double seconds = 0;
+  double handOverSeconds = 0;  // on the live frame: the pose hash and the input written out
   long peakKilobytes = 0;
   size_t inputBytes = 0;  // the recording handed over
   size_t clipBytes = 0;

@@ -91,9 +91,9 @@ void AddBones(const SkinnedMeshRenderer& s, const std::map<const Rigidbody*, Pos
   for (size_t i = 0; i < s.bones.size(); ++i) {
     if (!Shows(s.bones[i])) continue;
     Pose p = Posed(*s.bones[i], bodies);
-    out.push_back(Draw(s, nm ? s.sharedMaterials[i % nm].get() : nullptr,
-                       PrimitiveMesh(PrimitiveType::Sphere),
-                       Matrix4x4::TRS(p.position, p.rotation, Vector3::one() * (2 * s.boneRadius))));
+    out.push_back(Draw(
+        s, nm ? s.sharedMaterials[i % nm].get() : nullptr, PrimitiveMesh(PrimitiveType::Sphere),
+        Matrix4x4::TRS(p.position, p.rotation, Vector3::one() * (2 * s.boneRadius))));
   }
 }
 
@@ -169,8 +169,8 @@ SceneLight LiveLight() {
   SceneLight out;
   for (Light* l : Engine::Current().FindObjectsOfType<Light>()) {
     if (!l->isActiveAndEnabled()) continue;
-    out = {true,         l->transform().forward(), l->color, l->intensity,
-           l->shadows != LightShadows::None, l->shadowStrength};
+    out = {true,         l->transform().forward(),         l->color,
+           l->intensity, l->shadows != LightShadows::None, l->shadowStrength};
     break;
   }
   return out;
@@ -184,10 +184,17 @@ SceneEnvironment LiveEnvironment() {
       s = r;
       break;
     }
-  SceneEnvironment e{s->ambientSkyColor, s->ambientGroundColor, s->skyTopColor,
-                     s->skyHorizonColor, s->skyGroundColor,     s->fog,
-                     s->fogColor,        s->fogStartDistance,   s->fogEndDistance,
-                     s->shadowDistance,  false};
+  SceneEnvironment e{s->ambientSkyColor,
+                     s->ambientGroundColor,
+                     s->skyTopColor,
+                     s->skyHorizonColor,
+                     s->skyGroundColor,
+                     s->fog,
+                     s->fogColor,
+                     s->fogStartDistance,
+                     s->fogEndDistance,
+                     s->shadowDistance,
+                     false};
   e.shadowDistance = std::min(e.shadowDistance, 15.0f);  // the ragdoll's surroundings only
   return e;
 }

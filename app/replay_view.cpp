@@ -43,7 +43,8 @@ void ReplayView::Advance(float realSeconds) {
   } else {
     clipTime_ = std::min(clip.duration(), clipTime_ + realSeconds * speed_);
   }
-  if (!turnedByHand_) camera_.yaw = std::fmod(camera_.yaw + kOrbitDegreesPerSecond * realSeconds, 360);
+  if (!turnedByHand_)
+    camera_.yaw = std::fmod(camera_.yaw + kOrbitDegreesPerSecond * realSeconds, 360);
   ClipSample s = SampleClip(clip, clipTime_);
   Vector3 target = ClipCentre(clip, s);
   float follow = 1 - std::exp(-3 * realSeconds);

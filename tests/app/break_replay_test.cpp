@@ -1,5 +1,7 @@
 // The instant replay: the poses kept over a run's last seconds, the re-run of
 // a won level in a process of its own, and the replayed picture's placing.
+#include "app/break_replay.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <regex>
 
 #include "app/autoplay.h"
-#include "app/break_replay.h"
 #include "app/display.h"
 #include "app/replay_scene.h"
 #include "app/session.h"
@@ -84,10 +85,10 @@ TEST(ReplayClip, SamplingBlendsTheFramesAroundATime) {
   for (const Case& c : cases) {
     ClipSample s = SampleClip(clip, c.t);
     ASSERT_TRUE(s.before && s.after) << c.t;
-    EXPECT_FLOAT_EQ(Vector3::LerpUnclamped(s.before->bodies[0].position,
-                                           s.after->bodies[0].position, s.blend)
-                        .x,
-                    c.x)
+    EXPECT_FLOAT_EQ(
+        Vector3::LerpUnclamped(s.before->bodies[0].position, s.after->bodies[0].position, s.blend)
+            .x,
+        c.x)
         << "at " << c.t;
   }
 }
