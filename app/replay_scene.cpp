@@ -121,24 +121,33 @@ std::map<const Rigidbody*, Pose> ReplayedBodies(const Engine& engine, const Repl
   return out;
 }
 
-// Bodies that travel more than a few centimetres over the clip count; with
-// none, every body does.
-Vector3 ClipCentre(const ReplayClip& clip, const ClipSample& sample) {
-  if (!sample.before || clip.frames.empty()) return Vector3::zero();
-  auto first = ByPath(clip.frames.front());
-  std::unordered_map<uint32_t, size_t> seen;
-  Vector3 moving = Vector3::zero(), all = Vector3::zero();
-  int movingCount = 0, allCount = 0;
+std::vector<bool> MovingPaths(const ReplayClip& clip) {
+  std::vector<bool> moving(clip.paths.size(), false);
+  if (clip.frames.empty()) return moving;
+  std::unordered_map<uint32_t, Vector3> start;
+  for (const BodyPose& b : clip.frames.front().bodies) start.emplace(b.path, b.position);
+  for (const PoseFrame& f : clip.frames)
+    for (const BodyPose& b : f.bodies) {
+      auto it = start.find(b.path);
+      if (it == start.end() || Vector3::Distance(it->second, b.position) > 0.05f)
+        moving[b.path] = true;
+    }
+  return moving;
+}
+
+Vector3 ClipCentre(const ClipSample& sample, const std::vector<bool>& moving) {
+  if (!sample.before) return Vector3::zero();
+  Vector3 sum = Vector3::zero(), all = Vector3::zero();
+  int count = 0;
   for (const BodyPose& b : sample.before->bodies) {
-    const BodyPose* start = Nth(first, b.path, seen[b.path]++);
     all += b.position;
-    ++allCount;
-    if (start && Vector3::Distance(start->position, b.position) < 0.05f) continue;
-    moving += b.position;
-    ++movingCount;
+    if (b.path >= moving.size() || !moving[b.path]) continue;
+    sum += b.position;
+    ++count;
   }
-  if (movingCount > 0) return moving / static_cast<float>(movingCount);
-  return allCount > 0 ? all / static_cast<float>(allCount) : Vector3::zero();
+  if (count > 0) return sum / static_cast<float>(count);
+  return sample.before->bodies.empty() ? Vector3::zero()
+                                       : all / static_cast<float>(sample.before->bodies.size());
 }
 
 std::vector<MeshDraw> ReplayMeshes(const RenderSystem& render,

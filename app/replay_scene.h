@@ -27,8 +27,11 @@ struct Pose {
 std::map<const Rigidbody*, Pose> ReplayedBodies(const Engine& engine, const ReplayClip& clip,
                                                 const ClipSample& sample);
 
-// Where the bodies that move in the clip are on average (the ragdoll, mostly).
-Vector3 ClipCentre(const ReplayClip& clip, const ClipSample& sample);
+// For each of the clip's paths, whether a body on it travels during the clip
+// (the ragdoll, mostly; not the level's resting crates).
+std::vector<bool> MovingPaths(const ReplayClip& clip);
+// Where the moving bodies are on average at `sample` (all bodies when none moves).
+Vector3 ClipCentre(const ClipSample& sample, const std::vector<bool>& moving);
 
 // The orbiting camera: degrees about the centre, metres from it.
 struct ReplayCamera {

@@ -39,14 +39,18 @@ void ReplayView::Advance(float realSeconds) {
   const ReplayClip& clip = shown_->clip;
   if (clipTime_ >= clip.duration()) {
     holdTime_ += realSeconds;
-    if (holdTime_ >= kHoldAtEndSeconds) clipTime_ = holdTime_ = 0;
+    if (holdTime_ >= kHoldAtEndSeconds) {
+      clipTime_ = holdTime_ = 0;
+      camera_.centre = ClipCentre(SampleClip(clip, 0), moving_);  // a cut, not a pan
+      return;
+    }
   } else {
     clipTime_ = std::min(clip.duration(), clipTime_ + realSeconds * speed_);
   }
   if (!turnedByHand_)
     camera_.yaw = std::fmod(camera_.yaw + kOrbitDegreesPerSecond * realSeconds, 360);
   ClipSample s = SampleClip(clip, clipTime_);
-  Vector3 target = ClipCentre(clip, s);
+  Vector3 target = ClipCentre(s, moving_);
   float follow = 1 - std::exp(-3 * realSeconds);
   camera_.centre = Vector3::LerpUnclamped(camera_.centre, target, follow);
 }
@@ -54,6 +58,7 @@ void ReplayView::Advance(float realSeconds) {
 void ReplayView::AfterUpdate() {
   if (auto done = replay_->TakeFinished(); done && done->error.empty()) {
     shown_ = std::move(done);
+    moving_ = MovingPaths(shown_->clip);
     showing_ = false;
   }
   bool showable = Showable();
@@ -70,7 +75,7 @@ void ReplayView::AfterUpdate() {
     clipTime_ = std::max(0.0, shown_->clip.duration() - kFirstBreakAfterSeconds * speed_);
     turnedByHand_ = false;
     camera_ = ReplayCamera{};
-    camera_.centre = ClipCentre(shown_->clip, SampleClip(shown_->clip, clipTime_));
+    camera_.centre = ClipCentre(SampleClip(shown_->clip, clipTime_), moving_);
   } else {
     Advance(io.DeltaTime);
   }

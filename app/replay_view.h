@@ -41,6 +41,7 @@ class ReplayView : public EngineSystem {
   double clipTime_ = 0;
   double holdTime_ = 0;
   ReplayCamera camera_;
+  std::vector<bool> moving_;  // the shown clip's paths that travel
   unsigned texture_ = 0;
   int textureWidth_ = 0, textureHeight_ = 0;
 };

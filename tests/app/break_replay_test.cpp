@@ -93,6 +93,22 @@ TEST(ReplayClip, SamplingBlendsTheFramesAroundATime) {
   }
 }
 
+// The camera follows what moves: a crate at rest does not pull it away.
+TEST(ReplayScene, TheCameraCentreIsOnTheBodiesThatMove) {
+  ReplayClip clip;
+  clip.paths = {"crate", "ball"};
+  Quaternion q = Quaternion::identity();
+  clip.frames = {{0, {{0, {10, 0, 0}, q}, {1, {0, 0, 0}, q}}},
+                 {1, {{0, {10, 0, 0}, q}, {1, {0, 2, 0}, q}}}};
+  std::vector<bool> moving = MovingPaths(clip);
+  EXPECT_EQ(moving, (std::vector<bool>{false, true}));
+  Vector3 c = ClipCentre(SampleClip(clip, 1), moving);
+  EXPECT_EQ(c.x, 0);
+  EXPECT_EQ(c.y, 2);
+  Vector3 still = ClipCentre(SampleClip(clip, 1), {false, false});
+  EXPECT_EQ(still.x, 5) << "nothing moves: all bodies";
+}
+
 TEST(ReplayClip, ABrokenFileSaysWhatIsWrong) {
   const json good = {{"paths", {"a"}},
                      {"hash", "00000000000000ff"},
