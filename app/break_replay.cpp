@@ -37,10 +37,16 @@ BreakReplay::BreakReplay(Engine& engine, const SessionRecorder& recorder, Replay
 
 BreakReplay::~BreakReplay() { Stop(); }
 
+// The win's frame: the game manager's flag stays up into the next level, so
+// the sign is its call to move on, which the win schedules at once.
 void BreakReplay::AfterFrame() {
   GameManager* gm = GameManager::Instance();
-  bool won = gm && gm->isWin;
-  if (won && !wasWon_ && InstantReplayOn(engine_)) Start();
+  bool won = gm && gm->isWin && engine_.IsInvoking(*gm, "nextLevel");
+  int scene = engine_.GetActiveScene().id.handle;
+  if (won && !wasWon_ && scene != lastWonScene_ && InstantReplayOn(engine_)) {
+    lastWonScene_ = scene;
+    Start();
+  }
   wasWon_ = won;
 }
 
@@ -70,6 +76,7 @@ void BreakReplay::Start() {
   auto began = std::chrono::steady_clock::now();
   ReplayOutcome outcome;
   outcome.scene = engine_.GetActiveScene().name;
+  outcome.sceneHandle = engine_.GetActiveScene().id.handle;
   outcome.live = HashPoses(engine_);
   std::string pattern = (fs::temp_directory_path() / "ragfling-replay-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {

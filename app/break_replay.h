@@ -36,6 +36,7 @@ struct ReplayCost {
 
 struct ReplayOutcome {
   std::string scene;  // the level that was won
+  int sceneHandle = -1;
   PoseHash live;      // the live poses at the break
   std::string error;  // empty: the clip is good and ends in the live poses
   ReplayClip clip;
@@ -73,6 +74,7 @@ class BreakReplay {
   ReplayLaunch launch_;
   Note note_;
   bool wasWon_ = false;
+  int lastWonScene_ = -1;  // a scene is replayed once, however often its win is seen
   std::thread worker_;
   std::atomic<bool> running_{false};
   std::atomic<pid_t> child_{0};

@@ -32,7 +32,7 @@ ReplayView::~ReplayView() {
 // The won level's complete screen is up: still that level, still won.
 bool ReplayView::Showable() const {
   const GameManager* gm = GameManager::Instance();
-  return shown_ && gm && gm->isWin && engine_.GetActiveScene().name == shown_->scene;
+  return shown_ && gm && gm->isWin && engine_.GetActiveScene().id.handle == shown_->sceneHandle;
 }
 
 void ReplayView::Advance(float realSeconds) {
@@ -64,7 +64,7 @@ void ReplayView::AfterUpdate() {
   bool showable = Showable();
   if (!showable) {
     if (shown_ && !GameManager::Instance()) shown_.reset();
-    if (shown_ && engine_.GetActiveScene().name != shown_->scene) shown_.reset();  // freed
+    if (shown_ && engine_.GetActiveScene().id.handle != shown_->sceneHandle) shown_.reset();
     showing_ = fullScreen_ = false;
     return;
   }

@@ -179,10 +179,10 @@ TEST(ReplayScene, AMeshUnderABodyFollowsTheReplayedBody) {
 
 // ---------------------------------------------------------------- a won level
 
-// What one live run of the first level left behind.
+// What one live run of the first two levels left behind.
 struct LevelRun {
   std::vector<json> trace;
-  json replay;  // the re-run's outcome, null when none ran
+  json replays;  // the re-runs' outcomes, one a win
 };
 
 std::vector<json> TraceWithoutClock(const std::string& file) {
@@ -195,8 +195,8 @@ std::vector<json> TraceWithoutClock(const std::string& file) {
 }
 
 // As the game starts a run: services, systems, content, the start-up scene; then
-// the bot plays until the second level has run a few frames.
-json PlayFirstLevel(const std::string& data, const std::string& trace, bool replayOn) {
+// the bot plays two levels, until the third has run a few frames.
+json PlayTwoLevels(const std::string& data, const std::string& trace, bool replayOn) {
   Engine engine;
   engine.randomSeed = 5;
   SessionPlan plan;
@@ -221,23 +221,29 @@ json PlayFirstLevel(const std::string& data, const std::string& trace, bool repl
   BreakReplay replay(engine, recorder, {RF_RAGFLING, plan.contentDir},
                      [](LogLevel, const std::string&) {});
   AutoplayBot bot(engine, *engine.GetSystem<InputSystem>(), 0, [](const AutoplayResult&) {});
+  // Each re-run is waited for as it starts, as a slower live game would.
+  json outcomes = json::array();
+  auto take = [&] {
+    replay.Wait();
+    auto o = replay.TakeFinished();
+    if (!o) return;
+    outcomes.push_back({{"error", o->error},
+                        {"scene", o->scene},
+                        {"live", FormatPoseHash(o->live)},
+                        {"rerun", FormatPoseHash(o->clip.lastHash)},
+                        {"seconds", o->clip.duration()}});
+  };
   int afterLoad = -1;
   for (int f = 0; f < 60 * kFps && afterLoad != 0 && bot.BeforeFrame(); ++f) {
     engine.RunFrame(1.0 / kFps);
     recorder.AfterFrame(1.0 / kFps);
     replay.AfterFrame();
-    if (afterLoad < 0 && engine.GetActiveScene().name == "level002") afterLoad = 5;
+    if (replay.running()) take();
+    if (afterLoad < 0 && engine.GetActiveScene().name == "level003") afterLoad = 5;
     if (afterLoad > 0) --afterLoad;
   }
-  replay.Wait();
-  auto outcome = replay.TakeFinished();
-  if (!outcome) return nullptr;
-  return {{"error", outcome->error},
-          {"scene", outcome->scene},
-          {"live", FormatPoseHash(outcome->live)},
-          {"rerun", FormatPoseHash(outcome->clip.lastHash)},
-          {"seconds", outcome->clip.duration()},
-          {"frames", outcome->clip.frames.size()}};
+  take();
+  return outcomes;
 }
 
 // In a process of its own, as the game's classes keep their instances in statics.
@@ -246,7 +252,7 @@ LevelRun PlayInOwnProcess(const TempDir& dir, const std::string& name, bool repl
   std::string result = dir / (name + "-result.json");
   pid_t pid = fork();
   if (pid == 0) {
-    json outcome = PlayFirstLevel(data, trace, replayOn);
+    json outcome = PlayTwoLevels(data, trace, replayOn);
     std::ofstream(result) << outcome.dump();
     _exit(0);
   }
@@ -256,7 +262,7 @@ LevelRun PlayInOwnProcess(const TempDir& dir, const std::string& name, bool repl
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return run;
   run.trace = TraceWithoutClock(trace);
   std::ifstream in(result);
-  run.replay = json::parse(in, nullptr, false);
+  run.replays = json::parse(in, nullptr, false);
   return run;
 }
 
@@ -267,23 +273,30 @@ uint64_t FrameOfLoad(const std::vector<json>& trace, const std::string& scene) {
   return 0;
 }
 
-// The re-run of the won level ends in the live poses at the break, and the
-// live run's trace, next level load included, is the same with it or without.
-TEST(BreakReplay, TheReRunEndsInTheLivePosesAndCostsTheLevelFlowNothing) {
+// The re-run of each won level ends in the live poses at its break, and the
+// live run's trace, next level loads included, is the same with it or without.
+TEST(BreakReplay, EachReRunEndsInTheLivePosesAndCostsTheLevelFlowNothing) {
   TempDir dir;
   LevelRun on = PlayInOwnProcess(dir, "on", true);
   LevelRun off = PlayInOwnProcess(dir, "off", false);
-  ASSERT_TRUE(on.replay.is_object()) << on.replay;
-  EXPECT_EQ(on.replay["error"], "") << on.replay;
-  EXPECT_EQ(on.replay["scene"], "level001");
-  EXPECT_EQ(on.replay["rerun"], on.replay["live"]);
-  EXPECT_NEAR(on.replay["seconds"].get<double>(), kReplaySeconds, 2.0 / kFps) << on.replay;
-  EXPECT_TRUE(off.replay.is_null()) << "switched off: no re-run; " << off.replay;
+  ASSERT_TRUE(on.replays.is_array()) << on.replays;
+  ASSERT_EQ(on.replays.size(), 2u) << on.replays;
+  for (size_t i = 0; i < 2; ++i) {
+    const json& r = on.replays[i];
+    SCOPED_TRACE(r.dump());
+    EXPECT_EQ(r["error"], "");
+    EXPECT_EQ(r["scene"], i == 0 ? "level001" : "level002");
+    EXPECT_EQ(r["rerun"], r["live"]);
+    EXPECT_NEAR(r["seconds"].get<double>(), kReplaySeconds, 2.0 / kFps);
+  }
+  EXPECT_EQ(off.replays, json::array()) << "switched off: no re-run";
 
   ASSERT_FALSE(on.trace.empty());
-  uint64_t next = FrameOfLoad(on.trace, "level002");
-  EXPECT_GT(next, 0u);
-  EXPECT_EQ(FrameOfLoad(off.trace, "level002"), next);
+  for (const char* level : {"level002", "level003"}) {
+    uint64_t next = FrameOfLoad(on.trace, level);
+    EXPECT_GT(next, 0u) << level;
+    EXPECT_EQ(FrameOfLoad(off.trace, level), next) << level;
+  }
   ASSERT_EQ(on.trace.size(), off.trace.size());
   for (size_t i = 0; i < on.trace.size(); ++i) ASSERT_EQ(on.trace[i], off.trace[i]) << "line " << i;
 }
