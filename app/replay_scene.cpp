@@ -58,7 +58,7 @@ bool Shows(const Ref<Transform>& bone) { return bone && bone->gameObject().activ
 // The body over the replayed bones; links go by distance, as the re-run's
 // joints are not here to ask.
 void AddBody(const SkinnedMeshRenderer& s, const SkinMesh& body,
-             const std::map<const Rigidbody*, Pose>& bodies, const void* owner,
+             const std::map<const Rigidbody*, Pose>& bodies, const void* owner, int firstSlot,
              std::vector<MeshDraw>& out) {
   if (!Shows(s.bones[0])) return;
   std::vector<BonePose> poses(body.parents.size());
@@ -80,7 +80,7 @@ void AddBody(const SkinnedMeshRenderer& s, const SkinMesh& body,
     out.push_back(Draw(s, nm ? s.sharedMaterials[i % nm].get() : nullptr, std::move(meshes[i]),
                        Matrix4x4::TRS(origin, Quaternion::identity(), Vector3::one())));
     out.back().streamOwner = owner;
-    out.back().streamSlot = static_cast<int>(i);
+    out.back().streamSlot = firstSlot + static_cast<int>(i);
   }
 }
 
@@ -153,12 +153,14 @@ Vector3 ClipCentre(const ClipSample& sample, const std::vector<bool>& moving) {
 std::vector<MeshDraw> ReplayMeshes(const RenderSystem& render,
                                    const std::map<const Rigidbody*, Pose>& bodies,
                                    const void* owner) {
+  constexpr int kSlotsPerSkin = 64;  // each skin's parts in streamed buffers of their own
   std::vector<MeshDraw> out;
+  int skins = 0;
   for (Renderer* r : Engine::Current().FindObjectsOfType<Renderer>()) {
     if (!r->enabled()) continue;
     if (auto* skin = dynamic_cast<SkinnedMeshRenderer*>(r)) {
       if (const SkinMesh* body = skin->body.empty() ? nullptr : render.BodyFor(*skin))
-        AddBody(*skin, *body, bodies, owner, out);
+        AddBody(*skin, *body, bodies, owner, kSlotsPerSkin * skins++, out);
       else
         AddBones(*skin, bodies, out);
       continue;

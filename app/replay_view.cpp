@@ -61,7 +61,7 @@ void ReplayView::AfterUpdate() {
     moving_ = MovingPaths(shown_->clip);
     showing_ = false;
   }
-  bool showable = Showable();
+  bool showable = Showable() && ImGui::GetCurrentContext() && engine_.GetSystem<UiSystem>();
   if (!showable) {
     if (shown_ && !GameManager::Instance()) shown_.reset();
     if (shown_ && engine_.GetActiveScene().id.handle != shown_->sceneHandle) shown_.reset();
