@@ -301,7 +301,10 @@ int RunApp(const LaunchOptions& o) {
               recordFps, *dataDir)
           .recorder();
   std::optional<PoseTrack> poses;
-  if (!o.replayPosesPath.empty()) poses.emplace();
+  if (!o.replayPosesPath.empty()) {
+    poses.emplace();
+    engine.AddSystem<TimeKeySystem>(engine);  // the window's slow motion and pause, replayed
+  }
   AfterFrame afterFrame = [&](double dt) {
     recorder.AfterFrame(dt);
     if (poses) poses->Add(engine);

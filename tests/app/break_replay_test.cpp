@@ -14,6 +14,7 @@
 #include "app/display.h"
 #include "app/replay_scene.h"
 #include "app/session.h"
+#include "app/time_controls.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/render_system.h"
@@ -196,7 +197,9 @@ std::vector<json> TraceWithoutClock(const std::string& file) {
 
 // As the game starts a run: services, systems, content, the start-up scene; then
 // the bot plays two levels, until the third has run a few frames.
-json PlayTwoLevels(const std::string& data, const std::string& trace, bool replayOn) {
+// With `slowMotion`, the window's time keys are there and M is pressed early on.
+json PlayTwoLevels(const std::string& data, const std::string& trace, bool replayOn,
+                   bool slowMotion = false) {
   Engine engine;
   engine.randomSeed = 5;
   SessionPlan plan;
@@ -220,7 +223,9 @@ json PlayTwoLevels(const std::string& data, const std::string& trace, bool repla
       engine.AddSystem<RecordingSystem>(engine, start, kFps, data).recorder();
   BreakReplay replay(engine, recorder, {RF_RAGFLING, plan.contentDir},
                      [](LogLevel, const std::string&) {});
-  AutoplayBot bot(engine, *engine.GetSystem<InputSystem>(), 0, [](const AutoplayResult&) {});
+  InputSystem& input = *engine.GetSystem<InputSystem>();
+  if (slowMotion) engine.AddSystem<TimeKeySystem>(engine);
+  AutoplayBot bot(engine, input, 0, [](const AutoplayResult&) {});
   // Each re-run is waited for as it starts, as a slower live game would.
   json outcomes = json::array();
   auto take = [&] {
@@ -231,10 +236,13 @@ json PlayTwoLevels(const std::string& data, const std::string& trace, bool repla
                         {"scene", o->scene},
                         {"live", FormatPoseHash(o->live)},
                         {"rerun", FormatPoseHash(o->clip.lastHash)},
-                        {"seconds", o->clip.duration()}});
+                        {"seconds", o->clip.duration()},
+                        {"speed", engine.time().view.speed}});
   };
   int afterLoad = -1;
-  for (int f = 0; f < 60 * kFps && afterLoad != 0 && bot.BeforeFrame(); ++f) {
+  for (int f = 0; f < 120 * kFps && afterLoad != 0 && bot.BeforeFrame(); ++f) {
+    if (slowMotion && f == 60) input.KeyDown(KeyCode::M);
+    if (slowMotion && f == 61) input.KeyUp(KeyCode::M);
     engine.RunFrame(1.0 / kFps);
     recorder.AfterFrame(1.0 / kFps);
     replay.AfterFrame();
@@ -247,12 +255,13 @@ json PlayTwoLevels(const std::string& data, const std::string& trace, bool repla
 }
 
 // In a process of its own, as the game's classes keep their instances in statics.
-LevelRun PlayInOwnProcess(const TempDir& dir, const std::string& name, bool replayOn) {
+LevelRun PlayInOwnProcess(const TempDir& dir, const std::string& name, bool replayOn,
+                          bool slowMotion = false) {
   std::string data = dir / (name + "-data"), trace = dir / (name + ".jsonl");
   std::string result = dir / (name + "-result.json");
   pid_t pid = fork();
   if (pid == 0) {
-    json outcome = PlayTwoLevels(data, trace, replayOn);
+    json outcome = PlayTwoLevels(data, trace, replayOn, slowMotion);
     std::ofstream(result) << outcome.dump();
     _exit(0);
   }
@@ -299,6 +308,19 @@ TEST(BreakReplay, EachReRunEndsInTheLivePosesAndCostsTheLevelFlowNothing) {
   }
   ASSERT_EQ(on.trace.size(), off.trace.size());
   for (size_t i = 0; i < on.trace.size(); ++i) ASSERT_EQ(on.trace[i], off.trace[i]) << "line " << i;
+}
+
+// Slow motion from the window's keys is in the recording, and the re-run
+// slows down on the same frame.
+TEST(BreakReplay, ALevelPlayedInSlowMotionReRunsToTheSamePoses) {
+  TempDir dir;
+  LevelRun slow = PlayInOwnProcess(dir, "slow", true, /*slowMotion=*/true);
+  ASSERT_TRUE(slow.replays.is_array()) << slow.replays;
+  ASSERT_FALSE(slow.replays.empty());
+  const json& r = slow.replays[0];
+  EXPECT_EQ(r["speed"], 0.5) << "the key took effect";
+  EXPECT_EQ(r["error"], "") << r;
+  EXPECT_EQ(r["rerun"], r["live"]);
 }
 
 }  // namespace
