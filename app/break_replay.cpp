@@ -115,7 +115,7 @@ struct ChildCommand {
   }
 };
 
-ChildCommand CommandFor(const ReplayLaunch& launch, const std::string& dir) {
+ChildCommand ReRunCommand(const ReplayLaunch& launch, const std::string& dir) {
   ChildCommand c;
   c.args = {launch.executable, "--scenario",      dir + "/input.json",
             "--content",       launch.contentDir, "--data-dir",
@@ -132,7 +132,7 @@ ChildCommand CommandFor(const ReplayLaunch& launch, const std::string& dir) {
 }
 
 // The last line the re-run printed, for the note when it fails.
-std::string LastLine(const std::string& file) {
+std::string LastOutputLine(const std::string& file) {
   std::ifstream in(file);
   std::string line, last;
   while (std::getline(in, line))
@@ -143,7 +143,7 @@ std::string LastLine(const std::string& file) {
 }  // namespace
 
 void BreakReplay::Run(std::string dir, ReplayOutcome outcome) {
-  ChildCommand cmd = CommandFor(launch_, dir);
+  ChildCommand cmd = ReRunCommand(launch_, dir);
   std::vector<char*> argv = ChildCommand::Pointers(cmd.args);
   std::vector<char*> envp = ChildCommand::Pointers(cmd.env);
   auto started = std::chrono::steady_clock::now();
@@ -181,7 +181,7 @@ ReplayOutcome BreakReplay::Finish(const std::string& dir, ReplayOutcome outcome,
     outcome.error = fmt::format("the re-run was stopped (signal {})", WTERMSIG(status));
   } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     outcome.error = fmt::format("the re-run failed (exit {}): {}", WEXITSTATUS(status),
-                                LastLine(dir + "/output.txt"));
+                                LastOutputLine(dir + "/output.txt"));
   } else if (auto clip = LoadClip(dir + "/poses.json"); !clip) {
     outcome.error = clip.error();
   } else {

@@ -16,34 +16,35 @@ namespace rf::app {
 namespace {
 
 // Each path's bodies in a frame, in the engine's order.
-std::unordered_map<uint32_t, std::vector<const BodyPose*>> ByPath(const PoseFrame& frame) {
+std::unordered_map<uint32_t, std::vector<const BodyPose*>> BodiesByPath(const PoseFrame& frame) {
   std::unordered_map<uint32_t, std::vector<const BodyPose*>> out;
   for (const BodyPose& b : frame.bodies) out[b.path].push_back(&b);
   return out;
 }
 
-const BodyPose* Nth(const std::unordered_map<uint32_t, std::vector<const BodyPose*>>& byPath,
-                    uint32_t path, size_t n) {
+const BodyPose* NthOnPath(const std::unordered_map<uint32_t, std::vector<const BodyPose*>>& byPath,
+                          uint32_t path, size_t n) {
   auto it = byPath.find(path);
   return it != byPath.end() && n < it->second.size() ? it->second[n] : nullptr;
 }
 
 // A point of `live` moved with its body from where the body is now to `replayed`.
-Pose Carry(const Transform& body, const Pose& replayed, Vector3 position, Quaternion rotation) {
+Pose CarriedWith(const Transform& body, const Pose& replayed, Vector3 position,
+                 Quaternion rotation) {
   Quaternion undo = Quaternion::Inverse(body.rotation());
   Vector3 local = undo * (position - body.position());
   return {replayed.position + replayed.rotation * local, replayed.rotation * undo * rotation};
 }
 
-Pose Posed(const Transform& t, const std::map<const Rigidbody*, Pose>& bodies) {
+Pose ReplayedPose(const Transform& t, const std::map<const Rigidbody*, Pose>& bodies) {
   const Rigidbody* body = t.gameObject().GetComponentInParent<Rigidbody>();
   auto it = body ? bodies.find(body) : bodies.end();
   if (it == bodies.end()) return {t.position(), t.rotation()};
-  return Carry(body->transform(), it->second, t.position(), t.rotation());
+  return CarriedWith(body->transform(), it->second, t.position(), t.rotation());
 }
 
-MeshDraw Draw(const Renderer& r, const Material* m, std::shared_ptr<const Mesh> mesh,
-              Matrix4x4 model) {
+MeshDraw MeshDrawOf(const Renderer& r, const Material* m, std::shared_ptr<const Mesh> mesh,
+                    Matrix4x4 model) {
   MeshDraw d;
   d.mesh = std::move(mesh);
   d.model = model;
@@ -53,23 +54,25 @@ MeshDraw Draw(const Renderer& r, const Material* m, std::shared_ptr<const Mesh> 
   return d;
 }
 
-bool Shows(const Ref<Transform>& bone) { return bone && bone->gameObject().activeInHierarchy(); }
+bool BoneInPlay(const Ref<Transform>& bone) {
+  return bone && bone->gameObject().activeInHierarchy();
+}
 
 // The body over the replayed bones; links go by distance, as the re-run's
 // joints are not here to ask.
-void AddBody(const SkinnedMeshRenderer& s, const SkinMesh& body,
-             const std::map<const Rigidbody*, Pose>& bodies, const void* owner, int firstSlot,
-             std::vector<MeshDraw>& out) {
-  if (!Shows(s.bones[0])) return;
+void AddReplayedBody(const SkinnedMeshRenderer& s, const SkinMesh& body,
+                     const std::map<const Rigidbody*, Pose>& bodies, const void* owner,
+                     int firstSlot, std::vector<MeshDraw>& out) {
+  if (!BoneInPlay(s.bones[0])) return;
   std::vector<BonePose> poses(body.parents.size());
   std::vector<bool> gone(poses.size(), false);
   for (size_t i = 0; i < poses.size(); ++i) {
-    if (!Shows(s.bones[i])) {
+    if (!BoneInPlay(s.bones[i])) {
       gone[i] = true;
       poses[i] = {Vector3::one() * 1e6f, Quaternion::identity()};
       continue;
     }
-    Pose p = Posed(*s.bones[i], bodies);
+    Pose p = ReplayedPose(*s.bones[i], bodies);
     poses[i] = {p.position, p.rotation, BoneLink::ByDistance};
   }
   Vector3 origin = poses[0].position;
@@ -77,21 +80,22 @@ void AddBody(const SkinnedMeshRenderer& s, const SkinMesh& body,
   const size_t nm = s.sharedMaterials.size();
   for (size_t i = 0; i < meshes.size(); ++i) {
     if (meshes[i]->triangles.empty()) continue;
-    out.push_back(Draw(s, nm ? s.sharedMaterials[i % nm].get() : nullptr, std::move(meshes[i]),
-                       Matrix4x4::TRS(origin, Quaternion::identity(), Vector3::one())));
+    out.push_back(MeshDrawOf(s, nm ? s.sharedMaterials[i % nm].get() : nullptr,
+                             std::move(meshes[i]),
+                             Matrix4x4::TRS(origin, Quaternion::identity(), Vector3::one())));
     out.back().streamOwner = owner;
     out.back().streamSlot = firstSlot + static_cast<int>(i);
   }
 }
 
 // A skin without a body: a ball at each replayed bone.
-void AddBones(const SkinnedMeshRenderer& s, const std::map<const Rigidbody*, Pose>& bodies,
-              std::vector<MeshDraw>& out) {
+void AddReplayedBones(const SkinnedMeshRenderer& s, const std::map<const Rigidbody*, Pose>& bodies,
+                      std::vector<MeshDraw>& out) {
   const size_t nm = s.sharedMaterials.size();
   for (size_t i = 0; i < s.bones.size(); ++i) {
-    if (!Shows(s.bones[i])) continue;
-    Pose p = Posed(*s.bones[i], bodies);
-    out.push_back(Draw(
+    if (!BoneInPlay(s.bones[i])) continue;
+    Pose p = ReplayedPose(*s.bones[i], bodies);
+    out.push_back(MeshDrawOf(
         s, nm ? s.sharedMaterials[i % nm].get() : nullptr, PrimitiveMesh(PrimitiveType::Sphere),
         Matrix4x4::TRS(p.position, p.rotation, Vector3::one() * (2 * s.boneRadius))));
   }
@@ -105,15 +109,15 @@ std::map<const Rigidbody*, Pose> ReplayedBodies(const Engine& engine, const Repl
   if (!sample.before) return out;
   std::unordered_map<std::string, uint32_t> index;
   for (uint32_t i = 0; i < clip.paths.size(); ++i) index.emplace(clip.paths[i], i);
-  auto before = ByPath(*sample.before), after = ByPath(*sample.after);
+  auto before = BodiesByPath(*sample.before), after = BodiesByPath(*sample.after);
   std::unordered_map<uint32_t, size_t> seen;
   for (Rigidbody* body : engine.FindObjectsOfType<Rigidbody>()) {
     auto it = index.find(PathOf(body->gameObject()));
     if (it == index.end()) continue;
     size_t n = seen[it->second]++;
-    const BodyPose* a = Nth(before, it->second, n);
+    const BodyPose* a = NthOnPath(before, it->second, n);
     if (!a) continue;
-    const BodyPose* b = Nth(after, it->second, n);
+    const BodyPose* b = NthOnPath(after, it->second, n);
     if (!b) b = a;
     out[body] = {Vector3::LerpUnclamped(a->position, b->position, sample.blend),
                  Quaternion::Slerp(a->rotation, b->rotation, sample.blend)};
@@ -160,16 +164,16 @@ std::vector<MeshDraw> ReplayMeshes(const RenderSystem& render,
     if (!r->enabled()) continue;
     if (auto* skin = dynamic_cast<SkinnedMeshRenderer*>(r)) {
       if (const SkinMesh* body = skin->body.empty() ? nullptr : render.BodyFor(*skin))
-        AddBody(*skin, *body, bodies, owner, kSlotsPerSkin * skins++, out);
+        AddReplayedBody(*skin, *body, bodies, owner, kSlotsPerSkin * skins++, out);
       else
-        AddBones(*skin, bodies, out);
+        AddReplayedBones(*skin, bodies, out);
       continue;
     }
     auto* filter = r->GetComponent<MeshFilter>();
     if (!filter || !dynamic_cast<MeshRenderer*>(r)) continue;
-    Pose p = Posed(r->transform(), bodies);
-    out.push_back(Draw(*r, r->sharedMaterial(), filter->sharedMesh(),
-                       Matrix4x4::TRS(p.position, p.rotation, r->transform().lossyScale())));
+    Pose p = ReplayedPose(r->transform(), bodies);
+    out.push_back(MeshDrawOf(*r, r->sharedMaterial(), filter->sharedMesh(),
+                             Matrix4x4::TRS(p.position, p.rotation, r->transform().lossyScale())));
   }
   return out;
 }

@@ -18,7 +18,7 @@ namespace {
 constexpr float kOrbitDegreesPerSecond = 12;
 constexpr double kHoldAtEndSeconds = 0.8;  // the break stays on screen a moment, then again
 constexpr float kCornerShare = 0.26f;      // of the window's width
-constexpr float kSpeeds[] = {0.5f, 0.25f, 0.125f};
+constexpr float kReplaySpeeds[] = {0.5f, 0.25f, 0.125f};
 // The complete screen is up for a few seconds: the first pass starts late
 // enough to reach the break this soon; the passes after it show all 4 s.
 constexpr double kFirstBreakAfterSeconds = 2;
@@ -148,7 +148,7 @@ void ReplayView::Window() {
     ImGui::SetCursorScreenPos(ImVec2(corner.x + 12, corner.y + 12));
   }
   ImGui::TextColored(ImVec4(1, 0.85f, 0.3f, 1), "REPLAY %s", SpeedName(speed_).c_str());
-  for (float s : kSpeeds) {
+  for (float s : kReplaySpeeds) {
     ImGui::SameLine();
     std::string label = SpeedName(s) + "##replay speed";
     bool chosen = s == speed_;
