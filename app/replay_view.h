@@ -23,7 +23,6 @@ class ReplayView : public EngineSystem {
   void Render() override;
 
   BreakReplay& replay() { return *replay_; }
-  bool showing() const { return shown_.has_value() && showing_; }
 
  private:
   void Advance(float realSeconds);
