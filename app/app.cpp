@@ -17,6 +17,8 @@
 #include "app/log_watch.h"
 #include "app/outbox_command.h"
 #include "app/pose_hash.h"
+#include "app/replay_clip.h"
+#include "app/replay_view.h"
 #include "app/review_dialog.h"
 #include "app/scenario.h"
 #include "app/scenario_host.h"
@@ -193,11 +195,16 @@ Scenario RecordingStart(const Engine& engine, const SessionPlan& plan, PrefValue
   return start;
 }
 
-// The run's outcome, then the recording and the pose hash if asked for.
-int FinishRun(Engine& engine, const LaunchOptions& o, const SessionRecorder& recorder, int code) {
+// The run's outcome, then the recording, the last poses and the pose hash if asked for.
+int FinishRun(Engine& engine, const LaunchOptions& o, const SessionRecorder& recorder,
+              const PoseTrack* poses, int code) {
   code = CheckTrace(engine, code);
   if (!o.recordPath.empty()) {
     if (Status s = recorder.Save(o.recordPath); !s) code = Fail(1, "--record: " + s.error());
+  }
+  if (poses && !o.replayPosesPath.empty()) {
+    if (Status s = SaveClip(poses->Clip(engine), o.replayPosesPath); !s)
+      code = Fail(1, "--replay-poses: " + s.error());
   }
   if (o.poseHash) std::printf("%s\n", FormatPoseHash(HashPoses(engine)).c_str());
   return code;
@@ -293,26 +300,47 @@ int RunApp(const LaunchOptions& o) {
               RecordingStart(engine, plan, std::move(startPrefs), displayOptions, recordFps),
               recordFps, *dataDir)
           .recorder();
-  AfterFrame afterFrame = [&](double dt) { recorder.AfterFrame(dt); };
+  std::optional<PoseTrack> poses;
+  if (!o.replayPosesPath.empty()) {
+    poses.emplace();
+    engine.AddSystem<TimeKeySystem>(engine);  // the window's slow motion and pause, replayed
+  }
+  AfterFrame afterFrame = [&](double dt) {
+    recorder.AfterFrame(dt);
+    if (poses) poses->Add(engine);
+  };
+  const PoseTrack* lastPoses = poses ? &*poses : nullptr;
+  if (displayOptions.window && !displayOptions.hidden) {
+    // The replay of the break re-runs this session's input in a process of its own.
+    auto note = [&logSinks](LogLevel level, const std::string& m) { logSinks.Write(level, m); };
+    auto replay = std::make_unique<BreakReplay>(
+        engine, recorder, ReplayLaunch{ThisExecutable(), plan.contentDir}, note);
+    BreakReplay& breaks = engine.AddSystem<ReplayView>(engine, std::move(replay)).replay();
+    afterFrame = [&, afterRecording = afterFrame](double dt) {
+      afterRecording(dt);
+      breaks.AfterFrame();
+    };
+  }
   if (scenario) {
     auto cap = o.scenarioPath.empty() ? std::nullopt : FrameCap(o, fps);
-    return FinishRun(engine, o, recorder,
+    return FinishRun(engine, o, recorder, lastPoses,
                      RunScenario(engine, *display, *scenario, scenarioLabel, plan.tracePath, fps,
                                  cap, afterFrame));
   }
   if (o.autoplay)
-    return FinishRun(engine, o, recorder, RunAutoplay(engine, *display, o, fps, afterFrame));
+    return FinishRun(engine, o, recorder, lastPoses,
+                     RunAutoplay(engine, *display, o, fps, afterFrame));
   if (display->windowed()) {
     RunWindowed(engine, *display,
                 {o.fps.value_or(kDefaultFps), o.frames, o.seconds, nullptr, afterFrame});
-    return FinishRun(engine, o, recorder, 0);
+    return FinishRun(engine, o, recorder, lastPoses, 0);
   }
   uint64_t frames = HeadlessFrames(o, fps);
   RunHeadless(engine, {fps, frames, o.progress, afterFrame});
   if (!o.frames && !o.seconds && !engine.quitRequested())
     std::fprintf(stderr, "ragfling: stopped after %g game seconds (pass --frames or --seconds)\n",
                  kHeadlessCapSeconds);
-  return FinishRun(engine, o, recorder, 0);
+  return FinishRun(engine, o, recorder, lastPoses, 0);
 }
 
 }  // namespace rf::app

@@ -201,6 +201,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
           ->check(NotEmpty("a file name"));
   cli.add_flag("--pose-hash", o.poseHash,
                "At the end, print a hash of every rigid body's place and turn");
+  auto* replayPosesOpt =
+      cli.add_option("--replay-poses", o.replayPosesPath,
+                     "With --scenario: write every rigid body's pose over the last 4 game "
+                     "seconds (the window's instant replay re-runs a level this way)")
+          ->type_name("FILE")
+          ->check(NotEmpty("a file name"));
   cli.add_flag("--verbose", o.verbose, "Show every log line, not only warnings and errors");
   auto* outboxOpt = cli.add_flag("--outbox", o.showOutbox,
                                  "Print the last 50 entries the SDK stand-ins queued, then exit");
@@ -213,6 +219,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   outboxOpt->excludes(clearOutboxOpt);
   recordOpt->excludes(checkOpt);
   recordOpt->excludes(screenshotOpt);
+  replayPosesOpt->needs(scenarioOpt);
 
   try {
     cli.parse(argc, argv);

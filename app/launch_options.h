@@ -28,11 +28,12 @@ struct LaunchOptions {
   std::string screenshotPath;                     // a PNG of frame --frames (default 1), then exit
   std::optional<std::pair<int, int>> windowSize;  // --window WxH
   bool fullscreen = false;
-  std::string recordPath;    // empty: no recording
-  bool poseHash = false;     // print the hash of every body's pose at the end
-  bool verbose = false;      // every log line on the console, not only warnings and errors
-  bool showOutbox = false;   // print the last entries of the SDK outbox, then exit
-  bool clearOutbox = false;  // empty the SDK outbox, then exit
+  std::string recordPath;       // empty: no recording
+  bool poseHash = false;        // print the hash of every body's pose at the end
+  std::string replayPosesPath;  // with --scenario: the last seconds' poses, for the instant replay
+  bool verbose = false;         // every log line on the console, not only warnings and errors
+  bool showOutbox = false;      // print the last entries of the SDK outbox, then exit
+  bool clearOutbox = false;     // empty the SDK outbox, then exit
 };
 
 // The outcome of parsing: options to run with, or an exit code (0 after

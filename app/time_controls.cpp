@@ -36,6 +36,11 @@ void TimeControls::Render() {
   Label(view);
 }
 
+void TimeKeySystem::Render() {
+  ApplyTimeKeys(engine_.time().view, {Input::GetKeyDown(KeyCode::M), Input::GetKeyDown(KeyCode::P),
+                                      Input::GetKeyDown(KeyCode::N)});
+}
+
 // Right, under the HUD's top row of buttons.
 void TimeControls::Bar(ViewTime& view) {
   const ImGuiIO& io = ImGui::GetIO();

@@ -33,4 +33,15 @@ class TimeControls : public EngineSystem {
   Engine& engine_;
 };
 
+// The keys alone, with no bar or label: a headless re-run of a window's
+// session (the instant replay) acts on them on the same frames as the window did.
+class TimeKeySystem : public EngineSystem {
+ public:
+  explicit TimeKeySystem(Engine& engine) : engine_(engine) {}
+  void Render() override;  // where the window's controls read them
+
+ private:
+  Engine& engine_;
+};
+
 }  // namespace rf::app

@@ -50,6 +50,7 @@ void Settings::Awake() {
     ShowVibration(false);
   }
   if (!PlayerPrefs::HasKey(kHapticKey)) GameManager::setIsHapticEnabled(1);
+  if (StoredZero(kInstantReplayKey)) ShowInstantReplay(false);
 }
 
 void Settings::ShowSound(bool on) {
@@ -60,6 +61,10 @@ void Settings::ShowSound(bool on) {
 void Settings::ShowVibration(bool on) {
   SetLabel(vibrationsText, on ? "Vibration: ON" : "Vibration: OFF");
   SetActive(offVibrationsBar, !on);
+}
+
+void Settings::ShowInstantReplay(bool on) {
+  SetLabel(instantReplayText, on ? "Instant replay: ON" : "Instant replay: OFF");
 }
 
 void Settings::SoundONOFF() {
@@ -74,6 +79,12 @@ void Settings::VibrationONOFF() {
   bool turnOn = GameManager::isHapticEnabled() == 0;
   GameManager::setIsHapticEnabled(turnOn ? 1 : 0);
   ShowVibration(turnOn);
+}
+
+void Settings::InstantReplayONOFF() {
+  bool turnOn = PlayerPrefs::GetInt(kInstantReplayKey, 1) == 0;
+  PlayerPrefs::SetInt(kInstantReplayKey, turnOn ? 1 : 0);
+  ShowInstantReplay(turnOn);
 }
 
 void Settings::PrivacyPolicy() {
@@ -120,8 +131,10 @@ RF_COMPONENT(Settings, Behaviour) {
   t.field("soundText", &Settings::soundText);
   t.field("vibrationsText", &Settings::vibrationsText);
   t.field("replayText", &Settings::replayText);
+  t.field("instantReplayText", &Settings::instantReplayText);
   t.op("SoundONOFF", &Settings::SoundONOFF);
   t.op("VibrationONOFF", &Settings::VibrationONOFF);
+  t.op("InstantReplayONOFF", &Settings::InstantReplayONOFF);
   t.op("PrivacyPolicy", &Settings::PrivacyPolicy);
   t.op("SaveReplay", &Settings::SaveReplay);
   t.op("ShowConcent", &Settings::ShowConcent);

@@ -11,6 +11,9 @@ namespace rf {
 class Text;
 }
 
+// The instant replay's switch: our own key, read by the window's replay only; on unless 0.
+inline constexpr const char* kInstantReplayKey = "instantReplay";
+
 class Settings : public rf::Behaviour {
  public:
   rf::Ref<rf::GameObject> offSoundBar;       // shown while sound is off
@@ -18,11 +21,14 @@ class Settings : public rf::Behaviour {
   rf::Ref<rf::Text> soundText;
   rf::Ref<rf::Text> vibrationsText;
   rf::Ref<rf::Text> replayText;  // says where the replay went
+  rf::Ref<rf::Text> instantReplayText;
 
   void Awake() override;
 
   void SoundONOFF();
   void VibrationONOFF();
+  // The replay of the break on the level-complete screen, in a window.
+  void InstantReplayONOFF();
   void PrivacyPolicy();
   // Writes this session's input, up to now, as a replay for a bug report.
   void SaveReplay();
@@ -34,6 +40,7 @@ class Settings : public rf::Behaviour {
  private:
   void ShowSound(bool on);
   void ShowVibration(bool on);
+  void ShowInstantReplay(bool on);
 };
 
 // A screen component with no behaviour.

@@ -126,6 +126,37 @@ INSTANTIATE_TEST_SUITE_P(
         ToggleCase{"VibrationOff", "isHapticEnabled", 0, 1, "Vibration: ON", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The instant replay's switch: on unless stored 0; the label follows it from the start.
+TEST(SettingsInstantReplay, TheSwitchIsStoredAndShownFromTheStart) {
+  struct Case {
+    std::optional<int> stored;
+    const char* labelAtStart;
+    int storedAfterPress;
+    const char* labelAfterPress;
+  };
+  const Case cases[] = {{std::nullopt, "Instant replay: ON", 0, "Instant replay: OFF"},
+                        {1, "Instant replay: ON", 0, "Instant replay: OFF"},
+                        {0, "Instant replay: OFF", 1, "Instant replay: ON"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
+    World world;
+    if (c.stored) PlayerPrefs::SetInt(kInstantReplayKey, *c.stored);
+    GameObject& win = world.Dormant("settingsWindow");
+    Text& label =
+        world.engine.CreateObject("instantReplayText", &win.transform()).AddComponent<Text>();
+    label.text = "Instant replay: ON";
+    Settings& s = win.AddComponent<Settings>();
+    s.instantReplayText = &label;
+    win.SetActive(true);
+    world.Frames(1);
+    EXPECT_EQ(label.text, c.labelAtStart);
+    EXPECT_EQ(PlayerPrefs::HasKey(kInstantReplayKey), c.stored.has_value()) << "no default write";
+    s.InstantReplayONOFF();
+    EXPECT_EQ(PlayerPrefs::GetInt(kInstantReplayKey, -1), c.storedAfterPress);
+    EXPECT_EQ(label.text, c.labelAfterPress);
+  }
+}
+
 TEST_F(SettingsWindow, TwoPressesComeBackToTheStart) {
   Open(1, 1);
   settings->SoundONOFF();

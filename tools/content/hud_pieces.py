@@ -19,7 +19,8 @@ def settings_window():
         comp("Settings", offSoundBar=ref(WIN + "/offSoundBar"),
              offVibrationsBar=ref(WIN + "/offVibrationsBar"),
              soundText=ref(WIN + "/soundText"), vibrationsText=ref(WIN + "/vibrationsText"),
-             replayText=ref(WIN + "/replayBtn/Label")),
+             replayText=ref(WIN + "/replayBtn/Label"),
+             instantReplayText=ref(WIN + "/instantReplayText")),
         comp("SettingMenu")],
         children=[
             label("Title", "Settings", size=(500, 80), font=48, pos=(0, 150), bold=True),
@@ -34,6 +35,11 @@ def settings_window():
             # Below the window; its label says where the replay went.
             button("replayBtn", "Save a replay of this level", [(WIN, "Settings", "SaveReplay")],
                    size=(640, 60), pos=(0, -260), font=24),
+            # The replay of the break on the level-complete screen (windows only).
+            label("instantReplayText", "Instant replay: ON", size=(300, 50), font=26,
+                  pos=(-120, -85)),
+            button("instantReplayBtn", "Replay", [(WIN, "Settings", "InstantReplayONOFF")],
+                   size=(200, 50), pos=(160, -85), font=26),
         ])
 
 

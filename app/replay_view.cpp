@@ -1,0 +1,166 @@
+#include "app/replay_view.h"
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/time_controls.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
+#include "game/flow/game_manager.h"
+
+namespace rf::app {
+
+namespace {
+
+constexpr float kOrbitDegreesPerSecond = 12;
+constexpr double kHoldAtEndSeconds = 0.8;  // the break stays on screen a moment, then again
+constexpr float kCornerShare = 0.26f;      // of the window's width
+constexpr float kReplaySpeeds[] = {0.5f, 0.25f, 0.125f};
+// The complete screen is up for a few seconds: the first pass starts late
+// enough to reach the break this soon; the passes after it show all 4 s.
+constexpr double kFirstBreakAfterSeconds = 2;
+
+}  // namespace
+
+ReplayView::~ReplayView() {
+  if (texture_) glDeleteTextures(1, &texture_);
+}
+
+// The won level's complete screen is up: still that level, still won.
+bool ReplayView::Showable() const {
+  const GameManager* gm = GameManager::Instance();
+  return shown_ && gm && gm->isWin && engine_.GetActiveScene().id.handle == shown_->sceneHandle;
+}
+
+void ReplayView::Advance(float realSeconds) {
+  const ReplayClip& clip = shown_->clip;
+  if (clipTime_ >= clip.duration()) {
+    holdTime_ += realSeconds;
+    if (holdTime_ >= kHoldAtEndSeconds) {
+      clipTime_ = holdTime_ = 0;
+      camera_.centre = ClipCentre(SampleClip(clip, 0), moving_);  // a cut, not a pan
+      return;
+    }
+  } else {
+    clipTime_ = std::min(clip.duration(), clipTime_ + realSeconds * speed_);
+  }
+  if (!turnedByHand_)
+    camera_.yaw = std::fmod(camera_.yaw + kOrbitDegreesPerSecond * realSeconds, 360);
+  ClipSample s = SampleClip(clip, clipTime_);
+  Vector3 target = ClipCentre(s, moving_);
+  float follow = 1 - std::exp(-3 * realSeconds);
+  camera_.centre = Vector3::LerpUnclamped(camera_.centre, target, follow);
+}
+
+void ReplayView::AfterUpdate() {
+  if (auto done = replay_->TakeFinished(); done && done->error.empty()) {
+    shown_ = std::move(done);
+    moving_ = MovingPaths(shown_->clip);
+    showing_ = false;
+  }
+  bool showable = Showable() && ImGui::GetCurrentContext() && engine_.GetSystem<UiSystem>();
+  if (!showable) {
+    if (shown_ && !GameManager::Instance()) shown_.reset();
+    if (shown_ && engine_.GetActiveScene().id.handle != shown_->sceneHandle) shown_.reset();
+    showing_ = fullScreen_ = false;
+    return;
+  }
+  const ImGuiIO& io = ImGui::GetIO();
+  if (!showing_) {
+    showing_ = true;
+    holdTime_ = 0;
+    clipTime_ = std::max(0.0, shown_->clip.duration() - kFirstBreakAfterSeconds * speed_);
+    turnedByHand_ = false;
+    camera_ = ReplayCamera{};
+    camera_.centre = ClipCentre(SampleClip(shown_->clip, clipTime_), moving_);
+  } else {
+    Advance(io.DeltaTime);
+  }
+  int width = fullScreen_ ? static_cast<int>(io.DisplaySize.x)
+                          : static_cast<int>(io.DisplaySize.x * kCornerShare);
+  int height = fullScreen_ ? static_cast<int>(io.DisplaySize.y) : width * 9 / 16;
+  if (width > 0 && height > 0) DrawPicture(width, height);
+}
+
+// Drawn into the back buffer before the live frame and copied out; the live
+// frame then clears and draws over it.
+void ReplayView::DrawPicture(int width, int height) {
+  auto* render = engine_.GetSystem<RenderSystem>();
+  if (!render || !render->backend().draws()) return;
+  ClipSample s = SampleClip(shown_->clip, clipTime_);
+  auto bodies = ReplayedBodies(engine_, shown_->clip, s);
+  render->backend().Draw(ReplayFrame(camera_, ReplayMeshes(*render, bodies, this), width, height));
+  if (!texture_) glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  if (textureWidth_ != width || textureHeight_ != height) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    textureWidth_ = width;
+    textureHeight_ = height;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void ReplayView::Render() {
+  auto* ui = engine_.GetSystem<UiSystem>();
+  if (!ui || !ui->drawing() || !showing_ || !texture_) return;
+  Window();
+}
+
+// The picture (drag: turn; click: full screen and back), then the speeds.
+void ReplayView::Window() {
+  const ImGuiIO& io = ImGui::GetIO();
+  ImVec2 size(static_cast<float>(textureWidth_), static_cast<float>(textureHeight_));
+  if (fullScreen_) {
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+  } else {
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 8, io.DisplaySize.y * 0.15f + 44),
+                            ImGuiCond_Always, ImVec2(1, 0));
+  }
+  ImGui::SetNextWindowBgAlpha(0.7f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, fullScreen_ ? ImVec2(0, 0) : ImVec2(4, 4));
+  ImGui::Begin("##instant replay", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                   ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove);
+  ImVec2 corner = ImGui::GetCursorScreenPos();  // full screen: the buttons go over the picture
+  ImGui::ImageButton(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture_)), size,
+                     ImVec2(0, 1), ImVec2(1, 0), 0);
+  if (ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left, 3)) {
+    camera_.yaw += io.MouseDelta.x * 0.4f;
+    camera_.pitch = std::clamp(camera_.pitch + io.MouseDelta.y * 0.3f, -10.0f, 80.0f);
+    turnedByHand_ = true;
+  } else if (ImGui::IsItemDeactivated() &&
+             ImGui::GetMouseDragDelta(ImGuiMouseButton_Left, 3).x == 0 &&
+             ImGui::GetMouseDragDelta(ImGuiMouseButton_Left, 3).y == 0) {
+    fullScreen_ = !fullScreen_;
+  }
+  if (fullScreen_) {
+    ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(corner.x + 6, corner.y + 6),
+                                              ImVec2(corner.x + 310, corner.y + 46),
+                                              IM_COL32(20, 24, 32, 170), 6);
+    ImGui::SetCursorScreenPos(ImVec2(corner.x + 12, corner.y + 12));
+  }
+  ImGui::TextColored(ImVec4(1, 0.85f, 0.3f, 1), "REPLAY %s", SpeedName(speed_).c_str());
+  for (float s : kReplaySpeeds) {
+    ImGui::SameLine();
+    std::string label = SpeedName(s) + "##replay speed";
+    bool chosen = s == speed_;
+    if (chosen) ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.9f, 0.55f, 0.15f, 1));
+    if (ImGui::SmallButton(label.c_str())) speed_ = s;
+    if (chosen) ImGui::PopStyleColor();
+  }
+  if (ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows))
+    ImGui::SetTooltip(fullScreen_ ? "Drag: turn   Click: back to the corner"
+                                  : "Drag: turn   Click: full screen");
+  ImGui::End();
+  ImGui::PopStyleVar();
+}
+
+}  // namespace rf::app
