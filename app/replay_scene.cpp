@@ -60,9 +60,9 @@ bool BoneInPlay(const Ref<Transform>& bone) {
 
 // The body over the replayed bones; links go by distance, as the re-run's
 // joints are not here to ask.
-void AddReplayedBody(const SkinnedMeshRenderer& s, const SkinMesh& body,
-                     const std::map<const Rigidbody*, Pose>& bodies, const void* owner,
-                     int firstSlot, std::vector<MeshDraw>& out) {
+void AddReplayedBody(const SkinnedMeshRenderer& s, const std::vector<Ref<Material>>& materials,
+                     const SkinMesh& body, const std::map<const Rigidbody*, Pose>& bodies,
+                     const void* owner, int firstSlot, std::vector<MeshDraw>& out) {
   if (!BoneInPlay(s.bones[0])) return;
   std::vector<BonePose> poses(body.parents.size());
   std::vector<bool> gone(poses.size(), false);
@@ -77,11 +77,10 @@ void AddReplayedBody(const SkinnedMeshRenderer& s, const SkinMesh& body,
   }
   Vector3 origin = poses[0].position;
   auto meshes = PoseSkin(body, poses, s.bones[0]->lossyScale().x, origin, gone);
-  const size_t nm = s.sharedMaterials.size();
+  const size_t nm = materials.size();
   for (size_t i = 0; i < meshes.size(); ++i) {
     if (meshes[i]->triangles.empty()) continue;
-    out.push_back(MeshDrawOf(s, nm ? s.sharedMaterials[i % nm].get() : nullptr,
-                             std::move(meshes[i]),
+    out.push_back(MeshDrawOf(s, nm ? materials[i % nm].get() : nullptr, std::move(meshes[i]),
                              Matrix4x4::TRS(origin, Quaternion::identity(), Vector3::one())));
     out.back().streamOwner = owner;
     out.back().streamSlot = firstSlot + static_cast<int>(i);
@@ -89,15 +88,15 @@ void AddReplayedBody(const SkinnedMeshRenderer& s, const SkinMesh& body,
 }
 
 // A skin without a body: a ball at each replayed bone.
-void AddReplayedBones(const SkinnedMeshRenderer& s, const std::map<const Rigidbody*, Pose>& bodies,
-                      std::vector<MeshDraw>& out) {
-  const size_t nm = s.sharedMaterials.size();
+void AddReplayedBones(const SkinnedMeshRenderer& s, const std::vector<Ref<Material>>& materials,
+                      const std::map<const Rigidbody*, Pose>& bodies, std::vector<MeshDraw>& out) {
+  const size_t nm = materials.size();
   for (size_t i = 0; i < s.bones.size(); ++i) {
     if (!BoneInPlay(s.bones[i])) continue;
     Pose p = ReplayedPose(*s.bones[i], bodies);
-    out.push_back(MeshDrawOf(
-        s, nm ? s.sharedMaterials[i % nm].get() : nullptr, PrimitiveMesh(PrimitiveType::Sphere),
-        Matrix4x4::TRS(p.position, p.rotation, Vector3::one() * (2 * s.boneRadius))));
+    out.push_back(
+        MeshDrawOf(s, nm ? materials[i % nm].get() : nullptr, PrimitiveMesh(PrimitiveType::Sphere),
+                   Matrix4x4::TRS(p.position, p.rotation, Vector3::one() * (2 * s.boneRadius))));
   }
 }
 
@@ -156,17 +155,20 @@ Vector3 ClipCentre(const ClipSample& sample, const std::vector<bool>& moving) {
 
 std::vector<MeshDraw> ReplayMeshes(const RenderSystem& render,
                                    const std::map<const Rigidbody*, Pose>& bodies,
-                                   const void* owner) {
+                                   const void* owner, const StartMaterials* start) {
   constexpr int kSlotsPerSkin = 64;  // each skin's parts in streamed buffers of their own
   std::vector<MeshDraw> out;
   int skins = 0;
   for (Renderer* r : Engine::Current().FindObjectsOfType<Renderer>()) {
     if (!r->enabled()) continue;
     if (auto* skin = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+      auto noted = start ? start->find(skin) : StartMaterials::const_iterator{};
+      const auto& materials =
+          start && noted != start->end() ? noted->second : skin->sharedMaterials;
       if (const SkinMesh* body = skin->body.empty() ? nullptr : render.BodyFor(*skin))
-        AddReplayedBody(*skin, *body, bodies, owner, kSlotsPerSkin * skins++, out);
+        AddReplayedBody(*skin, materials, *body, bodies, owner, kSlotsPerSkin * skins++, out);
       else
-        AddReplayedBones(*skin, bodies, out);
+        AddReplayedBones(*skin, materials, bodies, out);
       continue;
     }
     auto* filter = r->GetComponent<MeshFilter>();

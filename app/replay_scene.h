@@ -5,10 +5,12 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/replay_clip.h"
 #include "engine/render/render_backend.h"
+#include "engine/render/renderer.h"
 
 namespace rf {
 class RenderSystem;
@@ -39,12 +41,16 @@ struct ReplayCamera {
   Vector3 centre;
 };
 
+// The skins' materials as their level began: the clip ends before the break
+// turns them grey.
+using StartMaterials = std::unordered_map<const Renderer*, std::vector<Ref<Material>>>;
+
 // The live renderers' meshes posed by `bodies`; a renderer under no replayed
 // body stays where it is. `owner` keys the skins' streamed buffers apart from
-// the live view's.
+// the live view's. A skin in `start` wears the materials noted there.
 std::vector<MeshDraw> ReplayMeshes(const RenderSystem& render,
                                    const std::map<const Rigidbody*, Pose>& bodies,
-                                   const void* owner);
+                                   const void* owner, const StartMaterials* start = nullptr);
 
 // One view of `meshes` through the replay camera, lit as the live frame is.
 FrameScene ReplayFrame(const ReplayCamera& camera, std::vector<MeshDraw> meshes, int width,

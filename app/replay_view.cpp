@@ -55,7 +55,18 @@ void ReplayView::Advance(float realSeconds) {
   camera_.centre = Vector3::LerpUnclamped(camera_.centre, target, follow);
 }
 
+// Once a level, on its first frame: the break greys the skins later.
+void ReplayView::NoteStartMaterials() {
+  int scene = engine_.GetActiveScene().id.handle;
+  if (scene == materialsScene_) return;
+  materialsScene_ = scene;
+  startMaterials_.clear();
+  for (SkinnedMeshRenderer* s : engine_.FindObjectsOfType<SkinnedMeshRenderer>(true))
+    startMaterials_.emplace(s, s->sharedMaterials);
+}
+
 void ReplayView::AfterUpdate() {
+  NoteStartMaterials();
   if (auto done = replay_->TakeFinished(); done && done->error.empty()) {
     shown_ = std::move(done);
     moving_ = MovingPaths(shown_->clip);
@@ -92,7 +103,8 @@ void ReplayView::DrawPicture(int width, int height) {
   if (!render || !render->backend().draws()) return;
   ClipSample s = SampleClip(shown_->clip, clipTime_);
   auto bodies = ReplayedBodies(engine_, shown_->clip, s);
-  render->backend().Draw(ReplayFrame(camera_, ReplayMeshes(*render, bodies, this), width, height));
+  render->backend().Draw(
+      ReplayFrame(camera_, ReplayMeshes(*render, bodies, this, &startMaterials_), width, height));
   if (!texture_) glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   if (textureWidth_ != width || textureHeight_ != height) {

@@ -29,6 +29,7 @@ class ReplayView : public EngineSystem {
   void DrawPicture(int width, int height);
   bool Showable() const;
   void Window();
+  void NoteStartMaterials();
 
   Engine& engine_;
   std::unique_ptr<BreakReplay> replay_;
@@ -41,6 +42,8 @@ class ReplayView : public EngineSystem {
   double holdTime_ = 0;
   ReplayCamera camera_;
   std::vector<bool> moving_;  // the shown clip's paths that travel
+  StartMaterials startMaterials_;
+  int materialsScene_ = -1;
   unsigned texture_ = 0;
   int textureWidth_ = 0, textureHeight_ = 0;
 };
