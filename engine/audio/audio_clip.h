@@ -1,8 +1,11 @@
-// Sound clips: mono float samples. Every clip is synthesised at load time from
-// a small recipe, content/sounds/NAME.json ("sounds/NAME"); a missing or broken
-// recipe gives a warning and a short beep in its place.
+// Sound clips: mono float samples. Every clip comes from a small recipe,
+// content/sounds/NAME.json ("sounds/NAME"), read and checked at load time and
+// synthesised when first played, so a scene full of sounds loads at once and a
+// silent run never pays for them; a missing or broken recipe gives a warning
+// and a short beep in its place.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,11 +21,26 @@ class Engine;
 class AudioClip : public Asset {
  public:
   static constexpr int kFrequency = 44100;  // samples per second
+  using Samples = std::shared_ptr<const std::vector<float>>;
+  using Synthesis = std::function<std::vector<float>()>;
+
   std::string name;
-  std::shared_ptr<const std::vector<float>> samples = std::make_shared<std::vector<float>>();
   bool placeholder = false;
-  float length() const { return static_cast<float>(samples->size()) / kFrequency; }  // seconds
-  int sampleCount() const { return static_cast<int>(samples->size()); }
+
+  // Synthesised on the first call when the clip was given a synthesis.
+  const Samples& samples() const;
+  void setSamples(Samples samples);
+  // `count` samples that `make` gives when they are first asked for.
+  void setSynthesis(int count, Synthesis make);
+  bool synthesised() const { return !pending_; }
+
+  float length() const { return static_cast<float>(count_) / kFrequency; }  // seconds
+  int sampleCount() const { return count_; }
+
+ private:
+  mutable Samples samples_ = std::make_shared<std::vector<float>>();
+  mutable Synthesis pending_;
+  int count_ = 0;
 };
 
 // Synthesises the samples a recipe describes; errors name the JSON path.

@@ -80,6 +80,11 @@ uint64_t AudioSystem::StartVoice(Samples samples, float startSeconds, float gain
   return id;
 }
 
+uint64_t AudioSystem::StartVoice(const AudioClip& clip, float startSeconds, float gain, float pitch,
+                                 bool loop) {
+  return StartVoice(keepVoices_ ? clip.samples() : nullptr, startSeconds, gain, pitch, loop);
+}
+
 void AudioSystem::UpdateVoice(uint64_t id, float gain, float pitch, bool loop) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = voices_.find(id);

@@ -21,6 +21,8 @@ namespace rf {
 // (offline rendering and tests of the mixer).
 enum class AudioOutput { Device, Silent, Buffer };
 
+class AudioClip;
+
 class AudioSystem : public EngineSystem {
  public:
   // Registers the "sounds" asset loader. A device that cannot be opened logs a
@@ -37,6 +39,9 @@ class AudioSystem : public EngineSystem {
   // Voices for the mixer; ids are never reused.
   using Samples = std::shared_ptr<const std::vector<float>>;
   uint64_t StartVoice(Samples samples, float startSeconds, float gain, float pitch, bool loop);
+  // A clip's samples are only synthesised when there is something to mix them into.
+  uint64_t StartVoice(const AudioClip& clip, float startSeconds, float gain, float pitch,
+                      bool loop);
   void UpdateVoice(uint64_t id, float gain, float pitch, bool loop);
   void StopVoice(uint64_t id);
   size_t voiceCount() const;

@@ -128,7 +128,7 @@ TEST_F(AudioTest, TheGamesSoundsAllSynthesise) {
     AudioClip* c = Clip(name);
     ASSERT_NE(c, nullptr) << name;
     EXPECT_FALSE(c->placeholder) << name;
-    EXPECT_GT(Peak(*c->samples), 0.1f) << name;
+    EXPECT_GT(Peak(*c->samples()), 0.1f) << name;
   }
 }
 
@@ -137,7 +137,7 @@ TEST_F(AudioTest, TheGamesSoundsAllSynthesise) {
 TEST_F(AudioTest, TheBreakIsLoudAndUnderTheCeiling) {
   AudioClip* c = Clip("break_crunch");
   ASSERT_NE(c, nullptr);
-  const auto& s = *c->samples;
+  const auto& s = *c->samples();
   EXPECT_LE(Peak(s), AudioSystem::kCeiling);
   EXPECT_GT(Rms(s, 0, AudioClip::kFrequency * 3 / 10), 0.2f);
   EXPECT_GT(c->length(), 0.6f) << "a tail, not a click";
@@ -148,6 +148,30 @@ TEST_F(AudioTest, MissingRecipeBeepsInstead) {
   ASSERT_NE(c, nullptr);
   EXPECT_TRUE(c->placeholder);
   EXPECT_GT(c->sampleCount(), 0);
+}
+
+// A clip's length comes from its recipe before any sample is made, and the samples
+// made later are exactly that many: sources time their clips by it.
+TEST_F(AudioTest, ALengthKnownAtLoadMatchesTheSamplesMadeLater) {
+  for (const char* name : {"break_crunch", "music_loop", "fan_hum", "click", "no_such_sound"}) {
+    AudioClip* c = Clip(name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_FALSE(c->synthesised()) << name;
+    int count = c->sampleCount();
+    EXPECT_GT(count, 0) << name;
+    EXPECT_EQ(c->samples()->size(), static_cast<size_t>(count)) << name;
+    EXPECT_TRUE(c->synthesised()) << name;
+  }
+}
+
+// With nothing to mix into, playing goes on by the clock and no sample is made.
+TEST_F(AudioTest, ASilentRunNeverSynthesises) {
+  AudioClip* horn = Clip("horn");
+  AudioSource& s = Source(horn, false);
+  s.Play();
+  Run(0.2);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_FALSE(horn->synthesised());
 }
 
 TEST_F(AudioTest, OneShotPlaysToItsEnd) {
@@ -225,6 +249,27 @@ TEST(Mixer, GlobalVolumeZeroSilencesEveryVoice) {
   audio.Mix(out.data(), 1024);
   EXPECT_EQ(Peak(out), 0);
   EXPECT_EQ(audio.voiceCount(), 2u) << "silenced, still playing";
+}
+
+// Where there is something to mix into, the first play makes the samples.
+TEST(Mixer, TheFirstPlaySynthesisesTheClip) {
+  Engine e;
+  const char* src = std::getenv("RF_SOURCE_DIR");
+  e.contentDir = std::string(src ? src : ".") + "/content";
+  auto& audio = e.AddSystem<AudioSystem>(AudioOutput::Buffer);
+  auto a = e.FindAsset("sounds/horn");
+  ASSERT_TRUE(a) << a.error();
+  auto* horn = dynamic_cast<AudioClip*>(*a);
+  ASSERT_NE(horn, nullptr);
+  GameObject& go = e.CreateObject("speaker");
+  auto& s = go.AddComponent<AudioSource>();
+  s.clip = horn;
+  s.Play();
+  EXPECT_TRUE(horn->synthesised());
+  ASSERT_EQ(audio.voiceCount(), 1u);
+  std::vector<float> out(2 * 1024);
+  audio.Mix(out.data(), 1024);
+  EXPECT_GT(Peak(out), 0.01f);
 }
 
 // A busy second: every sound of the game at once, some twice, at full volume.
