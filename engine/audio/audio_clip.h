@@ -6,8 +6,10 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -27,19 +29,32 @@ class AudioClip : public Asset {
   std::string name;
   bool placeholder = false;
 
-  // Synthesised on the first call when the clip was given a synthesis.
+  AudioClip() = default;
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+  ~AudioClip() override;
+
+  // Synthesised on the first call when the clip was given a synthesis (or
+  // waited for when samplesSoon() has it under way).
   const Samples& samples() const;
+  // The samples as they come: made on a worker thread of the clip's own, so the
+  // caller need not wait (a voice that starts on a sound device).
+  std::shared_future<Samples> samplesSoon() const;
   void setSamples(Samples samples);
   // `count` samples that `make` gives when they are first asked for.
   void setSynthesis(int count, Synthesis make);
-  bool synthesised() const { return !pending_; }
+  bool synthesised() const { return !pending_ && !coming_.valid(); }
 
   float length() const { return static_cast<float>(count_) / kFrequency; }  // seconds
   int sampleCount() const { return count_; }
 
  private:
+  void Settle() const;  // takes what the worker made, once it is done
+
   mutable Samples samples_ = std::make_shared<std::vector<float>>();
   mutable Synthesis pending_;
+  mutable std::shared_future<Samples> coming_;
+  mutable std::thread worker_;
   int count_ = 0;
 };
 

@@ -285,26 +285,6 @@ std::vector<float> Synthesise(Recipe r) {
 
 }  // namespace
 
-const AudioClip::Samples& AudioClip::samples() const {
-  if (pending_) {
-    samples_ = std::make_shared<const std::vector<float>>(pending_());
-    pending_ = nullptr;
-  }
-  return samples_;
-}
-
-void AudioClip::setSamples(Samples samples) {
-  count_ = samples ? static_cast<int>(samples->size()) : 0;
-  samples_ = samples ? std::move(samples) : std::make_shared<std::vector<float>>();
-  pending_ = nullptr;
-}
-
-void AudioClip::setSynthesis(int count, Synthesis make) {
-  count_ = count;
-  samples_ = std::make_shared<std::vector<float>>();
-  pending_ = std::move(make);
-}
-
 Result<std::vector<float>> SynthesiseRecipe(const Json& j) {
   auto recipe = ReadRecipe(j);
   if (!recipe) return Error{recipe.error()};
