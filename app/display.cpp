@@ -11,6 +11,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/ad_screen.h"
+#include "engine/ui/hud_fonts.h"
 #include "engine/ui/ui_system.h"
 
 namespace rf::app {
@@ -60,6 +61,9 @@ Result<std::unique_ptr<Display>> OpenDisplay(Engine& engine, const DisplayOption
   wo.headless = !o.window;
   wo.hidden = o.hidden;
   wo.fullscreen = o.fullscreen;
+  // The HUD's glyphs are rasterised while the driver loads and the window opens.
+  std::future<HudFonts> fonts;
+  if (o.window) fonts = StartHudFonts();
   auto window = OpenWindow(wo);
   if (!window) return Error{window.error()};
   auto display = std::make_unique<RenderDisplay>(std::move(*window));
@@ -82,7 +86,7 @@ Result<std::unique_ptr<Display>> OpenDisplay(Engine& engine, const DisplayOption
   });
   // Input and the HUD read the window's events and draw into it, so they come with it.
   engine.AddSystem<InputSystem>(&display->window());
-  InstallAdScreen(engine.AddSystem<UiSystem>(display->window()));
+  InstallAdScreen(engine.AddSystem<UiSystem>(display->window(), std::move(fonts)));
   engine.AddSystem<ConsentDialog>(engine);
   engine.AddSystem<DeveloperPanel>(engine);
   return std::unique_ptr<Display>(std::move(display));

@@ -26,7 +26,8 @@ uint64_t RunHeadless(Engine& engine, const HeadlessRun& run) {
 void RunWindowed(Engine& engine, Display& display, const WindowedRun& run) {
   using Clock = std::chrono::steady_clock;
   const auto frameTime = std::chrono::duration<double>(1.0 / run.fps);
-  auto last = Clock::now();
+  // The first frame goes to the screen at once, as if one frame had passed.
+  auto last = Clock::now() - std::chrono::duration_cast<Clock::duration>(frameTime);
   uint64_t frames = 0;
   double seconds = 0;
   while (!engine.quitRequested()) {

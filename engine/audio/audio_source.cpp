@@ -35,7 +35,7 @@ void AudioSource::Play() {
   if (!c) return;
   playing_ = true;
   paused_ = false;
-  if (auto* a = Audio()) voice_ = a->StartVoice(c->samples, time_, Gain(), pitch, loop);
+  if (auto* a = Audio()) voice_ = a->StartVoice(*c, time_, Gain(), pitch, loop);
 }
 
 void AudioSource::Stop() {
@@ -57,19 +57,19 @@ void AudioSource::UnPause() {
   if (!paused_ || !clip) return;
   paused_ = false;
   playing_ = true;
-  if (auto* a = Audio()) voice_ = a->StartVoice(clip->samples, time_, Gain(), pitch, loop);
+  if (auto* a = Audio()) voice_ = a->StartVoice(*clip, time_, Gain(), pitch, loop);
 }
 
 void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
   if (!oneShot) return;
-  if (auto* a = Audio()) a->StartVoice(oneShot->samples, 0, Gain() * volumeScale, pitch, false);
+  if (auto* a = Audio()) a->StartVoice(*oneShot, 0, Gain() * volumeScale, pitch, false);
 }
 
 void AudioSource::setTime(float seconds) {
   time_ = Mathf::Clamp(seconds, 0.0f, clip ? clip->length() : 0.0f);
   if (auto* a = Audio(); a && playing_ && voice_) {
     a->StopVoice(voice_);
-    voice_ = a->StartVoice(clip->samples, time_, Gain(), pitch, loop);
+    voice_ = a->StartVoice(*clip, time_, Gain(), pitch, loop);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -76,8 +77,35 @@ uint64_t AudioSystem::StartVoice(Samples samples, float startSeconds, float gain
   std::lock_guard<std::mutex> lock(mutex_);
   uint64_t id = nextId_++;
   if (keepVoices_ && samples && !samples->empty())
-    voices_[id] = {std::move(samples), startSeconds * AudioClip::kFrequency, gain, pitch, loop};
+    voices_[id] = {std::move(samples), {}, startSeconds * AudioClip::kFrequency, gain, pitch, loop};
   return id;
+}
+
+uint64_t AudioSystem::StartVoice(std::shared_future<Samples> coming, float startSeconds, float gain,
+                                 float pitch, bool loop) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  uint64_t id = nextId_++;
+  if (keepVoices_ && coming.valid())
+    voices_[id] = {nullptr, std::move(coming), startSeconds * AudioClip::kFrequency, gain, pitch,
+                   loop};
+  return id;
+}
+
+uint64_t AudioSystem::StartVoice(const AudioClip& clip, float startSeconds, float gain, float pitch,
+                                 bool loop) {
+  if (!keepVoices_) return StartVoice(Samples{}, startSeconds, gain, pitch, loop);
+  if (device_ && !clip.synthesised())
+    return StartVoice(clip.samplesSoon(), startSeconds, gain, pitch, loop);
+  return StartVoice(clip.samples(), startSeconds, gain, pitch, loop);
+}
+
+// A voice whose samples are on their way takes them once they are there.
+bool AudioSystem::StillComing(Voice& v) {
+  if (v.samples) return false;
+  if (v.coming.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
+  v.samples = v.coming.get();
+  v.coming = {};
+  return false;
 }
 
 void AudioSystem::UpdateVoice(uint64_t id, float gain, float pitch, bool loop) {
@@ -106,6 +134,14 @@ void AudioSystem::Mix(float* out, int frames) {
   const float master = volume_;
   for (auto it = voices_.begin(); it != voices_.end();) {
     Voice& v = it->second;
+    if (StillComing(v)) {
+      ++it;
+      continue;
+    }
+    if (!v.samples || v.samples->empty()) {  // nothing to play after all
+      it = voices_.erase(it);
+      continue;
+    }
     const auto& s = *v.samples;
     const double n = static_cast<double>(s.size());
     bool done = false;

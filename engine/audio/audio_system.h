@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,8 @@ namespace rf {
 // Buffer: no device, but voices are kept and Mix() renders them on request
 // (offline rendering and tests of the mixer).
 enum class AudioOutput { Device, Silent, Buffer };
+
+class AudioClip;
 
 class AudioSystem : public EngineSystem {
  public:
@@ -37,6 +40,13 @@ class AudioSystem : public EngineSystem {
   // Voices for the mixer; ids are never reused.
   using Samples = std::shared_ptr<const std::vector<float>>;
   uint64_t StartVoice(Samples samples, float startSeconds, float gain, float pitch, bool loop);
+  // A voice whose samples are still being made: it is heard once they are there.
+  uint64_t StartVoice(std::shared_future<Samples> coming, float startSeconds, float gain,
+                      float pitch, bool loop);
+  // A clip's samples are only synthesised when there is something to mix them into;
+  // for a sound device they are made off the main thread.
+  uint64_t StartVoice(const AudioClip& clip, float startSeconds, float gain, float pitch,
+                      bool loop);
   void UpdateVoice(uint64_t id, float gain, float pitch, bool loop);
   void StopVoice(uint64_t id);
   size_t voiceCount() const;
@@ -49,10 +59,12 @@ class AudioSystem : public EngineSystem {
  private:
   struct Voice {
     Samples samples;
-    double cursor = 0;  // sample index
+    std::shared_future<Samples> coming;  // until the samples are there
+    double cursor = 0;                   // sample index
     float gain = 1, pitch = 1;
     bool loop = false;
   };
+  static bool StillComing(Voice& v);
   void Limit(float* out, int frames);
 
   uint32_t device_ = 0;

@@ -212,23 +212,29 @@ void Saturate(std::vector<float>& out, float drive) {
   for (float& s : out) s = std::tanh(drive * s / peak) * norm;
 }
 
-}  // namespace
-
-Result<std::vector<float>> SynthesiseRecipe(const Json& j) {
-  if (!j.is_object()) return Error{"expected an object, got " + codec::KindOf(j)};
+// A recipe read and checked: everything but the samples themselves.
+struct Recipe {
   float duration = 0, gain = 1, drive = 0;
   bool loop = false;
   std::vector<Layer> layers;
+  size_t sampleCount() const {
+    return static_cast<size_t>(duration * static_cast<float>(AudioClip::kFrequency));
+  }
+};
+
+Result<Recipe> ReadRecipe(const Json& j) {
+  if (!j.is_object()) return Error{"expected an object, got " + codec::KindOf(j)};
+  Recipe r;
   for (auto& [key, v] : j.items()) {
     Status s;
     if (key == "duration")
-      s = ReadFloat(v, duration, "duration");
+      s = ReadFloat(v, r.duration, "duration");
     else if (key == "gain")
-      s = ReadFloat(v, gain, "gain");
+      s = ReadFloat(v, r.gain, "gain");
     else if (key == "drive")
-      s = ReadFloat(v, drive, "drive");
+      s = ReadFloat(v, r.drive, "drive");
     else if (key == "loop")
-      s = Codec<bool>::Load(v, loop, nullptr);
+      s = Codec<bool>::Load(v, r.loop, nullptr);
     else if (key == "layers") {
       if (!v.is_array() || v.empty()) s = Error{"layers: expected a list of at least one layer"};
       for (size_t i = 0; s && i < v.size(); ++i) {
@@ -236,19 +242,25 @@ Result<std::vector<float>> SynthesiseRecipe(const Json& j) {
         if (!l)
           s = Error{"layers[" + std::to_string(i) + "]." + l.error()};
         else
-          layers.push_back(*l);
+          r.layers.push_back(*l);
       }
     } else {
       s = Error{key + ": unknown key (duration, gain, drive, loop, layers)"};
     }
     if (!s) return Error{s.error()};
   }
-  if (!(duration > 0 && duration <= 30)) return Error{"duration: expected 0 < seconds <= 30"};
-  if (layers.empty()) return Error{"layers: missing"};
-  if (!(drive >= 0 && drive <= 20)) return Error{"drive: expected 0 <= drive <= 20"};
+  if (!(r.duration > 0 && r.duration <= 30)) return Error{"duration: expected 0 < seconds <= 30"};
+  if (r.layers.empty()) return Error{"layers: missing"};
+  if (!(r.drive >= 0 && r.drive <= 20)) return Error{"drive: expected 0 <= drive <= 20"};
+  return r;
+}
+
+std::vector<float> Synthesise(Recipe r) {
   const float rate = static_cast<float>(AudioClip::kFrequency);
-  std::vector<float> out(static_cast<size_t>(duration * rate), 0.0f);
-  for (Layer& l : layers) {
+  const float duration = r.duration, gain = r.gain, drive = r.drive;
+  const bool loop = r.loop;
+  std::vector<float> out(r.sampleCount(), 0.0f);
+  for (Layer& l : r.layers) {
     if (loop) {  // whole cycles in the clip, so the loop has no seam
       auto snap = [&](float hz) { return std::max(1.0f, std::round(hz * duration)) / duration; };
       if (l.frequency.start == l.frequency.end)
@@ -271,6 +283,14 @@ Result<std::vector<float>> SynthesiseRecipe(const Json& j) {
   return out;
 }
 
+}  // namespace
+
+Result<std::vector<float>> SynthesiseRecipe(const Json& j) {
+  auto recipe = ReadRecipe(j);
+  if (!recipe) return Error{recipe.error()};
+  return Synthesise(std::move(*recipe));
+}
+
 void RegisterSoundLoader(Engine& engine) {
   engine.RegisterAssetLoader(
       "sounds", [&engine](const std::string& path) -> Result<std::unique_ptr<Asset>> {
@@ -278,21 +298,21 @@ void RegisterSoundLoader(Engine& engine) {
         clip->name = path.substr(path.find('/') + 1);
         std::string file = engine.contentDir + "/" + path + ".json";
         std::ifstream in(file);
-        Result<std::vector<float>> samples = Error{"cannot be read"};
+        Result<Recipe> recipe = Error{"cannot be read"};
         if (in) {
           Json j = Json::parse(in, nullptr, false);
-          samples = j.is_discarded() ? Result<std::vector<float>>(Error{"not valid JSON"})
-                                     : SynthesiseRecipe(j);
+          recipe = j.is_discarded() ? Result<Recipe>(Error{"not valid JSON"}) : ReadRecipe(j);
         }
-        if (!samples) {
+        if (!recipe) {
           engine.Log(LogLevel::Warning,
-                     "sound recipe " + file + ": " + samples.error() + "; a beep stands in for it");
+                     "sound recipe " + file + ": " + recipe.error() + "; a beep stands in for it");
           Json beep = {{"duration", 0.15},
                        {"layers", {{{"wave", "square"}, {"frequency", 880}, {"gain", 0.3}}}}};
-          samples = SynthesiseRecipe(beep);
+          recipe = ReadRecipe(beep);
           clip->placeholder = true;
         }
-        clip->samples = std::make_shared<const std::vector<float>>(std::move(*samples));
+        int count = static_cast<int>(recipe->sampleCount());
+        clip->setSynthesis(count, [r = std::move(*recipe)] { return Synthesise(r); });
         return std::unique_ptr<Asset>(std::move(clip));
       });
 }

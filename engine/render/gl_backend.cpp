@@ -13,6 +13,7 @@
 #include "engine/core/same_bits.h"
 #include "engine/render/detail_level.h"
 #include "engine/render/gl_shaders.h"
+#include "engine/render/mip_chain.h"
 #include "engine/render/shadow_reach.h"
 #include "engine/render/still_casters.h"
 
@@ -267,7 +268,10 @@ struct GlBackend::Impl {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    int level = 0;
+    for (const PixelImage& m : MipChain(w, h, rgba))
+      glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, m.width, m.height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, m.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);

@@ -16,16 +16,12 @@
 #include "engine/render/window.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/hud_fonts.h"
 #include "engine/ui/hud_layout.h"
 
 namespace rf {
 
 namespace {
-
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr float kSmallFontPixels = 26;
-constexpr float kLargeFontPixels = 80;
 
 ImU32 ToImColor(Color c, float alpha = 1) {
   auto b = [](float v) { return static_cast<int>(Mathf::Clamp01(v) * 255 + 0.5f); };
@@ -86,37 +82,18 @@ void DrawAlignedText(ImDrawList* list, ImFont* font, float size, ImVec2 min, ImV
 
 }  // namespace
 
-struct UiSystem::Fonts {
-  ImFont* regular[2] = {nullptr, nullptr};  // small, large
-  ImFont* bold[2] = {nullptr, nullptr};
-  ImFont* Pick(FontStyle style, float pixels) const {
-    ImFont* const* set = style == FontStyle::Bold ? bold : regular;
-    return pixels > kSmallFontPixels * 1.3f ? set[1] : set[0];
-  }
-};
+UiSystem::UiSystem(Window& window) : UiSystem(window, {}) {}
 
-UiSystem::UiSystem(Window& window) : window_(window), fonts_(std::make_unique<Fonts>()) {
+UiSystem::UiSystem(Window& window, std::future<HudFonts> fonts)
+    : window_(window), fonts_(std::make_unique<HudFonts>()) {
   if (window_.headless()) return;
+  *fonts_ = fonts.valid() ? fonts.get() : BuildHudFonts();
+  if (!fonts_->warning.empty()) engine().Log(LogLevel::Warning, fonts_->warning);
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  ImGui::CreateContext(fonts_->atlas.get());
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // nothing written to the working directory
   io.LogFilename = nullptr;
-  bool haveFonts = std::ifstream(kRegularFont).good() && std::ifstream(kBoldFont).good();
-  if (haveFonts) {
-    ImFontConfig cfg;
-    cfg.OversampleH = 2;
-    for (int i = 0; i < 2; ++i) {
-      float px = i == 0 ? kSmallFontPixels : kLargeFontPixels;
-      fonts_->regular[i] = io.Fonts->AddFontFromFileTTF(kRegularFont, px, &cfg);
-      fonts_->bold[i] = io.Fonts->AddFontFromFileTTF(kBoldFont, px, &cfg);
-    }
-  } else {
-    engine().Log(LogLevel::Warning, std::string("no HUD font at ") + kRegularFont +
-                                        " (package fonts-dejavu-core); using ImGui's own");
-    ImFont* f = io.Fonts->AddFontDefault();
-    fonts_->regular[0] = fonts_->regular[1] = fonts_->bold[0] = fonts_->bold[1] = f;
-  }
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(window_.sdlWindow(), window_.glContext());
   ImGui_ImplOpenGL3_Init("#version 330");

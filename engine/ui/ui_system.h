@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -21,10 +22,13 @@ class Window;
 struct Rect;
 struct GUIStyle;
 class Text;
+struct HudFonts;
 
 class UiSystem : public EngineSystem {
  public:
   explicit UiSystem(Window& window);
+  // With the HUD's fonts already on their way (StartHudFonts).
+  UiSystem(Window& window, std::future<HudFonts> fonts);
   ~UiSystem() override;
 
   void BeginFrame() override;  // button presses and clicks
@@ -42,13 +46,12 @@ class UiSystem : public EngineSystem {
   static bool ToolWindowAt(float x, float y);
 
  private:
-  struct Fonts;
   void DrawHud();
   Window& window_;
   bool imgui_ = false;
   bool frameOpen_ = false;
   Ref<Button> pressed_;  // went down on it, waiting for the release
-  std::unique_ptr<Fonts> fonts_;
+  std::unique_ptr<HudFonts> fonts_;
 };
 
 }  // namespace rf

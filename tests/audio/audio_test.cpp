@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -128,7 +132,7 @@ TEST_F(AudioTest, TheGamesSoundsAllSynthesise) {
     AudioClip* c = Clip(name);
     ASSERT_NE(c, nullptr) << name;
     EXPECT_FALSE(c->placeholder) << name;
-    EXPECT_GT(Peak(*c->samples), 0.1f) << name;
+    EXPECT_GT(Peak(*c->samples()), 0.1f) << name;
   }
 }
 
@@ -137,7 +141,7 @@ TEST_F(AudioTest, TheGamesSoundsAllSynthesise) {
 TEST_F(AudioTest, TheBreakIsLoudAndUnderTheCeiling) {
   AudioClip* c = Clip("break_crunch");
   ASSERT_NE(c, nullptr);
-  const auto& s = *c->samples;
+  const auto& s = *c->samples();
   EXPECT_LE(Peak(s), AudioSystem::kCeiling);
   EXPECT_GT(Rms(s, 0, AudioClip::kFrequency * 3 / 10), 0.2f);
   EXPECT_GT(c->length(), 0.6f) << "a tail, not a click";
@@ -148,6 +152,30 @@ TEST_F(AudioTest, MissingRecipeBeepsInstead) {
   ASSERT_NE(c, nullptr);
   EXPECT_TRUE(c->placeholder);
   EXPECT_GT(c->sampleCount(), 0);
+}
+
+// A clip's length comes from its recipe before any sample is made, and the samples
+// made later are exactly that many: sources time their clips by it.
+TEST_F(AudioTest, ALengthKnownAtLoadMatchesTheSamplesMadeLater) {
+  for (const char* name : {"break_crunch", "music_loop", "fan_hum", "click", "no_such_sound"}) {
+    AudioClip* c = Clip(name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_FALSE(c->synthesised()) << name;
+    int count = c->sampleCount();
+    EXPECT_GT(count, 0) << name;
+    EXPECT_EQ(c->samples()->size(), static_cast<size_t>(count)) << name;
+    EXPECT_TRUE(c->synthesised()) << name;
+  }
+}
+
+// With nothing to mix into, playing goes on by the clock and no sample is made.
+TEST_F(AudioTest, ASilentRunNeverSynthesises) {
+  AudioClip* horn = Clip("horn");
+  AudioSource& s = Source(horn, false);
+  s.Play();
+  Run(0.2);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_FALSE(horn->synthesised());
 }
 
 TEST_F(AudioTest, OneShotPlaysToItsEnd) {
@@ -225,6 +253,96 @@ TEST(Mixer, GlobalVolumeZeroSilencesEveryVoice) {
   audio.Mix(out.data(), 1024);
   EXPECT_EQ(Peak(out), 0);
   EXPECT_EQ(audio.voiceCount(), 2u) << "silenced, still playing";
+}
+
+// Where there is something to mix into, the first play makes the samples.
+TEST(Mixer, TheFirstPlaySynthesisesTheClip) {
+  Engine e;
+  const char* src = std::getenv("RF_SOURCE_DIR");
+  e.contentDir = std::string(src ? src : ".") + "/content";
+  auto& audio = e.AddSystem<AudioSystem>(AudioOutput::Buffer);
+  auto a = e.FindAsset("sounds/horn");
+  ASSERT_TRUE(a) << a.error();
+  auto* horn = dynamic_cast<AudioClip*>(*a);
+  ASSERT_NE(horn, nullptr);
+  GameObject& go = e.CreateObject("speaker");
+  auto& s = go.AddComponent<AudioSource>();
+  s.clip = horn;
+  s.Play();
+  EXPECT_TRUE(horn->synthesised());
+  ASSERT_EQ(audio.voiceCount(), 1u);
+  std::vector<float> out(2 * 1024);
+  audio.Mix(out.data(), 1024);
+  EXPECT_GT(Peak(out), 0.01f);
+}
+
+// For a sound device a clip's samples are made on a worker: the same samples, and
+// the clip hands out that one copy from then on.
+TEST(Clip, SamplesMadeOnAWorkerAreTheSameAndKept) {
+  Engine e;
+  const char* src = std::getenv("RF_SOURCE_DIR");
+  e.contentDir = std::string(src ? src : ".") + "/content";
+  e.AddSystem<AudioSystem>(AudioOutput::Silent);
+  auto a = e.FindAsset("sounds/horn");
+  ASSERT_TRUE(a) << a.error();
+  auto* horn = dynamic_cast<AudioClip*>(*a);
+  ASSERT_NE(horn, nullptr);
+  auto soon = horn->samplesSoon();
+  EXPECT_FALSE(horn->synthesised());
+  auto made = soon.get();
+  auto direct = SynthesiseRecipe(Json::parse(std::ifstream(e.contentDir + "/sounds/horn.json")));
+  ASSERT_TRUE(made && direct);
+  EXPECT_EQ(*made, *direct);
+  EXPECT_EQ(horn->samples(), made);
+  EXPECT_TRUE(horn->synthesised());
+  EXPECT_EQ(horn->samplesSoon().get(), made) << "made once";
+}
+
+TEST(Clip, AClipGoneWhileItsWorkerRunsWaitsForIt) {
+  std::atomic<bool> ran{false};
+  {
+    AudioClip c;
+    c.setSynthesis(100, [&ran] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      ran = true;
+      return std::vector<float>(100, 0.5f);
+    });
+    c.samplesSoon();
+  }
+  EXPECT_TRUE(ran);
+}
+
+// A voice whose samples are still being made is silent, and once they are there it
+// plays from its start.
+TEST(Mixer, AVoiceWaitsForItsSamples) {
+  Engine e;
+  AudioSystem audio(AudioOutput::Buffer);
+  std::promise<AudioSystem::Samples> making;
+  audio.StartVoice(making.get_future().share(), 0, 1, 1, false);
+  std::vector<float> out(2 * 64);
+  audio.Mix(out.data(), 64);
+  EXPECT_EQ(Peak(out), 0);
+  EXPECT_EQ(audio.voiceCount(), 1u);
+  std::vector<float> ramp(64);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = 0.01f * static_cast<float>(i + 1);
+  making.set_value(std::make_shared<const std::vector<float>>(ramp));
+  audio.Mix(out.data(), 64);
+  EXPECT_FLOAT_EQ(out[0], 0.01f) << "from the first sample";
+  EXPECT_FLOAT_EQ(out[2 * 63], 0.64f);
+  audio.Mix(out.data(), 64);
+  EXPECT_EQ(audio.voiceCount(), 0u) << "played to its end";
+}
+
+TEST(Mixer, AVoiceThatGetsNoSamplesIsDropped) {
+  Engine e;
+  AudioSystem audio(AudioOutput::Buffer);
+  std::promise<AudioSystem::Samples> making;
+  audio.StartVoice(making.get_future().share(), 0, 1, 1, true);
+  making.set_value(std::make_shared<const std::vector<float>>());
+  std::vector<float> out(2 * 64);
+  audio.Mix(out.data(), 64);
+  EXPECT_EQ(Peak(out), 0);
+  EXPECT_EQ(audio.voiceCount(), 0u);
 }
 
 // A busy second: every sound of the game at once, some twice, at full volume.

@@ -33,7 +33,7 @@ struct ImpactSoundTest : ::testing::Test {
   ImpactSound* hits = nullptr;
 
   void SetUp() override {
-    clip.samples = std::make_shared<const std::vector<float>>(4410, 0.5f);
+    clip.setSamples(std::make_shared<const std::vector<float>>(4410, 0.5f));
     GameObject& go = e.CreateObject("part");
     go.SetActive(false);
     auto& source = go.AddComponent<AudioSource>();

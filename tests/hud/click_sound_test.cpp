@@ -20,7 +20,7 @@ struct ClickSoundTest : ::testing::Test {
 
   // A button that also calls an operation, as the HUD's do.
   void MakeButton(bool withSound) {
-    clip.samples = std::make_shared<const std::vector<float>>(2000, 0.5f);
+    clip.setSamples(std::make_shared<const std::vector<float>>(2000, 0.5f));
     GameObject& go = w.Dormant("okBtn");
     button = &go.AddComponent<Button>();
     auto& line = go.AddComponent<LogLine>();

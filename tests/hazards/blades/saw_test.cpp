@@ -184,7 +184,7 @@ class BladeSoundTest : public BladesWorld {
   AudioClip whine;  // a second of silence
 
   void Make(float target, float speed) {
-    whine.samples = std::make_shared<std::vector<float>>(AudioClip::kFrequency, 0.0f);
+    whine.setSamples(std::make_shared<std::vector<float>>(AudioClip::kFrequency, 0.0f));
     GameObject& go = e.CreateObject("Saw");
     source = &go.AddComponent<AudioSource>();
     source->playOnAwake = false;

@@ -34,7 +34,7 @@ class Toaster : public rf::testing::RagdollLevel {
     e.CreateObject("Glow", &body.transform()).SetActive(false);
     auto& popper = e.CreateObject("Pop", &body.transform());
     popper.SetActive(false);
-    popClip.samples = std::make_shared<std::vector<float>>(AudioClip::kFrequency, 0.0f);
+    popClip.setSamples(std::make_shared<std::vector<float>>(AudioClip::kFrequency, 0.0f));
     pop = &popper.AddComponent<AudioSource>();
     pop->clip = &popClip;
     animator = &body.AddComponent<Animator>();

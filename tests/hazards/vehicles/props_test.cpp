@@ -103,7 +103,7 @@ TEST_F(VehicleProps, HornHonksAfterATenthOfASecondAndEveryFiveSeconds) {
   source.playOnAwake = false;
   auto& horn = go.AddComponent<HornPlayer>();
   AudioClip clip;
-  clip.samples = std::make_shared<std::vector<float>>(AudioClip::kFrequency, 0.0f);  // 1 s
+  clip.setSamples(std::make_shared<std::vector<float>>(AudioClip::kFrequency, 0.0f));  // 1 s
   horn.Horn = &clip;
   Frames(1, 0.05);
   EXPECT_EQ(horn.audioS, &source);
