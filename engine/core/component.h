@@ -51,7 +51,8 @@ class Behaviour : public Component {
  public:
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
-  bool isActiveAndEnabled() const;
+  // Defined in game_object.h, inline: the frame loop asks it of every behaviour.
+  inline bool isActiveAndEnabled() const;
 
   virtual void Awake() {}
   virtual void OnEnable() {}

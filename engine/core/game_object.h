@@ -134,6 +134,10 @@ std::vector<GameObject*> SubtreeOf(GameObject& root);
 // "Root/child/grandchild": the object's name path from its scene root.
 std::string PathOf(const GameObject& go);
 
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && awoken_ && gameObject().activeInHierarchy();
+}
+
 template <class T>
 T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();
