@@ -114,6 +114,7 @@ struct GlBackend::GpuMesh {
   GLsizei indexCount = 0;
   bool used = false;
   std::vector<uint32_t> indices;  // a stream's, to tell when they change
+  uint64_t version = 0;           // a stream's, as last filled
 };
 
 struct GlBackend::GpuTexture {
@@ -337,9 +338,11 @@ struct GlBackend::Impl {
   GpuMesh& StreamFor(const MeshDraw& d) {
     GpuMesh& g = streams[{d.streamOwner, d.streamSlot}];
     g.used = true;
-    if (g.vao && g.source.lock() == d.mesh) return g;
+    // The same mesh may come refilled in place: its version tells.
+    if (g.vao && g.source.lock() == d.mesh && g.version == d.streamVersion) return g;
     if (!g.vao) MakeBuffers(g);
     g.source = d.mesh;
+    g.version = d.streamVersion;
     FillVertices(g, *d.mesh, GL_STREAM_DRAW);
     if (g.indices != d.mesh->triangles) {
       g.indices = d.mesh->triangles;
@@ -648,6 +651,7 @@ struct GlBackend::Impl {
       if (s.mesh == d.mesh) {  // the same buffers as the view's draw
         s.streamOwner = d.streamOwner;
         s.streamSlot = d.streamSlot;
+        s.streamVersion = d.streamVersion;
       }
       target.casters.push_back(WorldBounds(d));
       casterPoses.push_back({s.mesh.get(), s.model});

@@ -7,10 +7,12 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/hud_layout.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -38,6 +40,7 @@ class UiSystem : public EngineSystem {
   std::vector<std::function<void()>> overlays;
   // The button under a screen point (the topmost HUD element or its parents).
   static Button* ButtonAt(Vector2 screenPoint);
+  static Button* ButtonOf(GameObject* topmost);
   // Whether an ImGui tool window covers a point in window pixels (top-left origin).
   static bool ToolWindowAt(float x, float y);
 
@@ -49,6 +52,8 @@ class UiSystem : public EngineSystem {
   bool frameOpen_ = false;
   Ref<Button> pressed_;  // went down on it, waiting for the release
   std::unique_ptr<Fonts> fonts_;
+  HudLayout layout_;  // laid out again each frame into the same lists
+  std::vector<std::pair<const char*, const char*>> lines_;  // room for a text's lines
 };
 
 }  // namespace rf
