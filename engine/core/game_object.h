@@ -62,6 +62,14 @@ class GameObject final : public Object {
     AppendComponents(out);
     return out;
   }
+  // fn(T&) for each component GetComponents<T> would list, in order, with no list
+  // made (for every-frame callers); fn must not add or remove components.
+  template <class T, class Fn>
+  void ForEachComponent(Fn&& fn) const {
+    if constexpr (std::is_base_of_v<T, Transform>) fn(const_cast<Transform&>(transform_));
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) fn(*t);
+  }
   // GetComponents added to the end of `out`, for look-ups that gather over many objects.
   template <class T>
   void AppendComponents(std::vector<T*>& out) const {

@@ -7,6 +7,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/banner_inset.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/ui_system.h"
 
 namespace rf {
 
@@ -183,9 +184,18 @@ std::optional<Vector2> ScreenCentreOf(GameObject& go) {
   return r->centre();
 }
 
+namespace {
+// The HUD laid out now, in the UI system's kept lists when there is one.
+const std::vector<HudNode>& LaidOut(HudLayout& spare) {
+  auto* ui = Engine::HasCurrent() ? engine().GetSystem<UiSystem>() : nullptr;
+  return ui ? ui->layout().Lay() : spare.Lay();
+}
+}  // namespace
+
 std::vector<GameObject*> RaycastHud(Vector2 p) {
   std::vector<GameObject*> hits;
-  auto nodes = LayoutHud();
+  HudLayout spare;
+  const std::vector<HudNode>& nodes = LaidOut(spare);
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
     if (it->blocksRaycasts && it->rect.Contains(p) && IsRaycastTarget(*it->object))
       hits.push_back(it->object);
@@ -196,7 +206,8 @@ namespace EventSystem {
 std::vector<GameObject*> RaycastAll(Vector2 p) { return RaycastHud(p); }
 bool IsPointerOverGameObject() {
   Vector3 m = Input::mousePosition();
-  return !RaycastHud({m.x, m.y}).empty();
+  HudLayout spare;
+  return HudLayout::TopmostIn(LaidOut(spare), {m.x, m.y}) != nullptr;
 }
 }  // namespace EventSystem
 

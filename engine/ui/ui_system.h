@@ -41,6 +41,8 @@ class UiSystem : public EngineSystem {
   // The button under a screen point (the topmost HUD element or its parents).
   static Button* ButtonAt(Vector2 screenPoint);
   static Button* ButtonOf(GameObject* topmost);
+  // The HUD's layout lists, laid out again by each user (never while another reads them).
+  HudLayout& layout() { return layout_; }
   // Whether an ImGui tool window covers a point in window pixels (top-left origin).
   static bool ToolWindowAt(float x, float y);
 
