@@ -99,6 +99,7 @@ class Behaviour : public Component {
   bool pendingStart_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   size_t slot_ = 0;             // index in the engine's behaviour list (creation order)
+  size_t frameSlot_ = 0;        // and in its list of those with frame callbacks
 };
 
 }  // namespace rf
