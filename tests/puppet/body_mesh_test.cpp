@@ -225,7 +225,9 @@ TEST_P(BodyMesh, APoserRefillsItsMeshesAsAFreshPoseWould) {
     for (size_t s = 0; s < posed.size(); ++s) {
       EXPECT_EQ(posed[s]->vertices, fresh[s]->vertices) << "slot " << s;
       EXPECT_EQ(posed[s]->triangles, fresh[s]->triangles) << "slot " << s;
-      if (!last.empty()) EXPECT_NE(posed[s], last[s]) << "slot " << s;
+      if (!last.empty()) {
+        EXPECT_NE(posed[s], last[s]) << "slot " << s;
+      }
     }
     if (held.empty()) held = posed;  // a copy of the first frame, kept by someone else
     last = posed;
