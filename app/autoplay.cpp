@@ -165,7 +165,8 @@ void AutoplayBot::AnswerPanel() {
 
 // The level's own ragdoll has broken (the game's win flag outlives a level).
 bool AutoplayBot::RagdollBroke() const {
-  for (RagdollRef* r : engine_.FindObjectsOfType<RagdollRef>())
+  engine_.FindObjectsOfType(refs_);  // asked every frame: into a kept list
+  for (RagdollRef* r : refs_)
     if (r->isbreakerOnly) return true;
   return false;
 }

@@ -8,8 +8,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
+
+class RagdollRef;
 
 namespace rf {
 class InputSystem;
@@ -72,6 +75,7 @@ class AutoplayBot {
   bool hinted_ = false;  // this attempt follows the scene's hint
   bool pressingButton_ = false;
   int done_ = 0, won_ = 0;
+  mutable std::vector<RagdollRef*> refs_;  // room for RagdollBroke's look-up
 };
 
 // "level001: won in 4.20 s", "level002: not won in 60 s, skipped" or

@@ -15,10 +15,6 @@ void Behaviour::setEnabled(bool on) {
     e.DisableBehaviour(*this);
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-  return enabled_ && awoken_ && gameObject().activeInHierarchy();
-}
-
 void Behaviour::Invoke(std::string_view op, float seconds) {
   Engine::Current().Invoke(*this, op, seconds, 0);
 }

@@ -51,7 +51,8 @@ class Behaviour : public Component {
  public:
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
-  bool isActiveAndEnabled() const;
+  // Defined in game_object.h, inline: the frame loop asks it of every behaviour.
+  inline bool isActiveAndEnabled() const;
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -98,6 +99,7 @@ class Behaviour : public Component {
   bool pendingStart_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   size_t slot_ = 0;             // index in the engine's behaviour list (creation order)
+  size_t frameSlot_ = 0;        // and in its list of those with frame callbacks
 };
 
 }  // namespace rf

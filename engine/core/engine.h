@@ -150,12 +150,18 @@ class Engine {
   // and kept until a component is added or freed.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-    const auto& found = ComponentsOfType(typeid(T), &CastTo<T>);
     std::vector<T*> out;
+    FindObjectsOfType(out, includeInactive);
+    return out;
+  }
+  // The same into `out` (emptied first), for callers that keep a list from frame to frame.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    const auto& found = ComponentsOfType(typeid(T), &CastTo<T>);
+    out.clear();
     out.reserve(found.size());
     for (const TypedComponent& m : found)
       if (IsLive(*m.component, includeInactive)) out.push_back(static_cast<T*>(m.typed));
-    return out;
   }
   template <class T>
   T* FindObjectOfType() const {

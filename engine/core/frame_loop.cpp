@@ -54,11 +54,13 @@ void Engine::RunFrame(double realDelta) {
 }
 
 // Behaviours created during the pass wait for the next one (the list grows behind n).
+// Only behaviours with frame callbacks are walked: colliders, bodies and joints are
+// most of a level's behaviours and have none.
 void Engine::RunPhase(void (Behaviour::*callback)(), const char* name, bool afterStart) {
-  size_t n = impl_->behaviours.size();
+  size_t n = impl_->frameBehaviours.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = impl_->behaviours[i];
-    if (b && b->frameCallbacks_ && (b->started_ || !afterStart) && b->isActiveAndEnabled())
+    Behaviour* b = impl_->frameBehaviours[i];
+    if (b && (b->started_ || !afterStart) && b->isActiveAndEnabled())
       GuardedCall(b, name, [&] { (b->*callback)(); });
   }
 }

@@ -62,6 +62,14 @@ class GameObject final : public Object {
     AppendComponents(out);
     return out;
   }
+  // fn(T&) for each component GetComponents<T> would list, in order, with no list
+  // made (for every-frame callers); fn must not add or remove components.
+  template <class T, class Fn>
+  void ForEachComponent(Fn&& fn) const {
+    if constexpr (std::is_base_of_v<T, Transform>) fn(const_cast<Transform&>(transform_));
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) fn(*t);
+  }
   // GetComponents added to the end of `out`, for look-ups that gather over many objects.
   template <class T>
   void AppendComponents(std::vector<T*>& out) const {
@@ -133,6 +141,10 @@ std::vector<GameObject*> SubtreeOf(GameObject& root);
 
 // "Root/child/grandchild": the object's name path from its scene root.
 std::string PathOf(const GameObject& go);
+
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && awoken_ && gameObject().activeInHierarchy();
+}
 
 template <class T>
 T* Component::GetComponent() const {

@@ -37,8 +37,10 @@ Status Collider::setBounciness(float b) {
 
 Rigidbody* Collider::attachedRigidbody() const {
   for (const Transform* t = &transform(); t; t = t->parent())
-    for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>())
-      if (rb->isActiveAndEnabled()) return rb;
+    for (auto& c : t->gameObject().components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(c.get());
+          rb && !rb->destroyPending() && rb->isActiveAndEnabled())
+        return rb;
   return nullptr;
 }
 

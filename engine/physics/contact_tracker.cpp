@@ -5,13 +5,15 @@
 
 namespace rf {
 
-ContactTracker::Changes ContactTracker::Update(std::vector<PairKey>& touching) {
-  if (lastGivenValid_ && touching == lastGiven_) return {};
+const ContactTracker::Changes& ContactTracker::Update(std::vector<PairKey>& touching) {
+  Changes& c = changes_;
+  c.began.clear();
+  c.ended.clear();
+  if (lastGivenValid_ && touching == lastGiven_) return c;
   lastGiven_ = touching;
   lastGivenValid_ = true;
   std::sort(touching.begin(), touching.end());
   touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
-  Changes c;
   if (touching == current_) return c;  // the usual step: the same pairs as before
   std::set_difference(touching.begin(), touching.end(), current_.begin(), current_.end(),
                       std::back_inserter(c.began));

@@ -21,8 +21,8 @@ class ContactTracker {
     std::vector<PairKey> ended;  // sorted
   };
   // The pairs touching in this step, in any order, duplicates allowed (the list
-  // may be left sorted).
-  Changes Update(std::vector<PairKey>& touching);
+  // may be left sorted). The answer lives until the next call.
+  const Changes& Update(std::vector<PairKey>& touching);
   // A collider left the world: its pairs end without an exit.
   void Forget(uint64_t seq);
   bool Touching(PairKey k) const;
@@ -36,6 +36,7 @@ class ContactTracker {
   // resting contacts give the same list in the same order step after step.
   std::vector<PairKey> lastGiven_;
   bool lastGivenValid_ = false;
+  Changes changes_;  // kept so that its lists keep their room
   uint64_t version_ = 0;
 };
 

@@ -117,21 +117,48 @@ void PhysicsWorld::Impl::GatherTouching(std::vector<PairKey>& keys,
   }
 }
 
-void PhysicsWorld::Impl::GatherContacts(std::vector<PendingCollision>& collisions,
-                                        std::vector<PendingTrigger>& triggers) {
+PendingCollision& StepMessages::AddCollision() {
+  if (collisionCount == collisions.size()) collisions.emplace_back();
+  PendingCollision& c = collisions[collisionCount++];
+  std::vector<ContactPoint> room = std::move(c.data.contacts);
+  room.clear();
+  c = PendingCollision();
+  c.data.contacts = std::move(room);
+  return c;
+}
+
+void StepMessages::Clear() {
+  for (size_t i = 0; i < collisionCount; ++i) {
+    collisions[i].self.reset();
+    collisions[i].other.reset();
+  }
+  collisionCount = 0;
+  triggers.clear();
+  breaks.clear();
+  receivers.clear();
+  constantForces.clear();
+}
+
+void PhysicsWorld::Impl::GatherContacts(StepMessages& out) {
   // First pass: which pairs touch. Most of them touched before and need nothing more.
   std::vector<PairKey>& keys = scratchKeys;
   std::vector<PairKey>& triggerKeys = scratchTriggerKeys;
   keys.clear();
   triggerKeys.clear();
   GatherTouching(keys, triggerKeys);
-  ContactTracker::Changes changes = collisionPairs.Update(keys);
+  const ContactTracker::Changes& changes = collisionPairs.Update(keys);
 
-  // Second pass, only when some pair began: its impulse and points.
+  // Second pass, only when some pair began: its impulse and points, each pair's two
+  // sides side by side in the collisions (A at 2e, B at 2e + 1).
   if (!changes.began.empty()) {
-    std::vector<Collision> forA(changes.began.size()), forB(changes.began.size());
-    std::vector<ColliderSlot*> sideA(changes.began.size(), nullptr),
-        sideB(changes.began.size(), nullptr);
+    const size_t first = out.collisionCount;
+    std::vector<ColliderSlot*>& sideA = out.sideA;
+    std::vector<ColliderSlot*>& sideB = out.sideB;
+    sideA.assign(changes.began.size(), nullptr);
+    sideB.assign(changes.began.size(), nullptr);
+    for (size_t e = 0; e < 2 * changes.began.size(); ++e) out.AddCollision();
+    auto forA = [&](size_t e) -> Collision& { return out.collisions[first + 2 * e].data; };
+    auto forB = [&](size_t e) -> Collision& { return out.collisions[first + 2 * e + 1].data; };
     int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
       btPersistentManifold* man = dispatcher->getManifoldByIndexInternal(i);
@@ -153,27 +180,29 @@ void PhysicsWorld::Impl::GatherContacts(std::vector<PendingCollision>& collision
         sideA[e] = zeroFirst ? c0 : c1;
         sideB[e] = zeroFirst ? c1 : c0;
         Vector3 impulse = bt::FromBt(normal * pt.getAppliedImpulse());
-        forA[e].impulse += impulse;
-        forB[e].impulse -= impulse;
-        forA[e].contacts.push_back({bt::FromBt(onA), bt::FromBt(normal), pt.getDistance(),
+        forA(e).impulse += impulse;
+        forB(e).impulse -= impulse;
+        forA(e).contacts.push_back({bt::FromBt(onA), bt::FromBt(normal), pt.getDistance(),
                                     sideA[e]->collider, sideB[e]->collider});
-        forB[e].contacts.push_back({bt::FromBt(onB), -bt::FromBt(normal), pt.getDistance(),
+        forB(e).contacts.push_back({bt::FromBt(onB), -bt::FromBt(normal), pt.getDistance(),
                                     sideB[e]->collider, sideA[e]->collider});
       }
     }
     for (size_t e = 0; e < changes.began.size(); ++e) {
-      if (!sideA[e]) continue;
+      if (!sideA[e]) continue;  // no point counted: its two entries stay empty and are passed by
       Vector3 va = sideA[e]->body ? sideA[e]->body->velocityBefore : Vector3::zero();
       Vector3 vb = sideB[e]->body ? sideB[e]->body->velocityBefore : Vector3::zero();
-      forA[e].relativeVelocity = vb - va;
-      forB[e].relativeVelocity = va - vb;
-      Ref<Collider> a(sideA[e]->collider), b(sideB[e]->collider);
-      collisions.push_back({a, b, std::move(forA[e])});
-      collisions.push_back({b, a, std::move(forB[e])});
+      forA(e).relativeVelocity = vb - va;
+      forB(e).relativeVelocity = va - vb;
+      PendingCollision& a = out.collisions[first + 2 * e];
+      PendingCollision& b = out.collisions[first + 2 * e + 1];
+      a.self = b.other = Ref<Collider>(sideA[e]->collider);
+      a.other = b.self = Ref<Collider>(sideB[e]->collider);
     }
   }
 
-  ContactTracker::Changes t = triggerPairs.Update(triggerKeys);
+  const ContactTracker::Changes& t = triggerPairs.Update(triggerKeys);
+  std::vector<PendingTrigger>& triggers = out.triggers;
   auto add = [&](const PairKey& key, bool enter) {
     ColliderSlot* a = SlotWithSeq(colliders, key.a);
     ColliderSlot* b = SlotWithSeq(colliders, key.b);

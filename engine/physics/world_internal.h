@@ -142,6 +142,24 @@ struct PendingBreak {
   float force = 0;
 };
 
+// One step's messages and the lists that gather them, kept from step to step so
+// that a steady step allocates nothing. Only the first `collisionCount`
+// collisions are this step's; the ones after keep their contact lists' room.
+struct StepMessages {
+  std::vector<PendingCollision> collisions;
+  size_t collisionCount = 0;
+  std::vector<PendingTrigger> triggers;
+  std::vector<PendingBreak> breaks;
+  std::vector<ColliderSlot*> sideA, sideB;  // per pair that began touching
+  std::vector<Ref<Behaviour>> receivers;
+  std::vector<ConstantForce*> constantForces;
+
+  // The next collision to fill, emptied.
+  PendingCollision& AddCollision();
+  // Lets go of this step's colliders and behaviours, keeping the room.
+  void Clear();
+};
+
 // The collider a contact point or ray hit on a Bullet object stands for.
 ColliderSlot* ColliderOf(const btCollisionObject* obj, int childIndex);
 
@@ -197,6 +215,7 @@ struct PhysicsWorld::Impl {
   ContactTracker collisionPairs, triggerPairs;
   std::vector<PairKey> scratchKeys, scratchTriggerKeys;  // reused every step
   std::vector<detail::ManifoldMemo> manifoldMemo;        // by manifold index
+  detail::StepMessages messages;                         // lent to each step while it runs
   uint64_t pairsEpoch = 1;  // moves on whenever colliders or bodies change in Bullet
   uint64_t nextSeq = 1;
   bool topologyDirty = true;  // colliders or bodies came, went or changed
@@ -241,8 +260,7 @@ struct PhysicsWorld::Impl {
   void CheckJointBreaks(std::vector<detail::PendingBreak>& out);
 
   // world_contacts.cpp
-  void GatherContacts(std::vector<detail::PendingCollision>& collisions,
-                      std::vector<detail::PendingTrigger>& triggers);
+  void GatherContacts(detail::StepMessages& out);
   // The collider pairs touching after this step, unsorted, with repeats.
   void GatherTouching(std::vector<PairKey>& keys, std::vector<PairKey>& triggerKeys);
 };

@@ -92,8 +92,8 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
 };
 
 // Every behaviour on the collider's object, then on its body's object when that differs.
-std::vector<Ref<Behaviour>> ReceiversOf(Collider& c) {
-  std::vector<Ref<Behaviour>> out;
+void ReceiversOf(Collider& c, std::vector<Ref<Behaviour>>& out) {
+  out.clear();
   auto add = [&out](GameObject& go) {
     for (auto& comp : go.components())
       if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !b->destroyPending())
@@ -102,12 +102,13 @@ std::vector<Ref<Behaviour>> ReceiversOf(Collider& c) {
   add(c.gameObject());
   if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject())
     add(rb->gameObject());
-  return out;
 }
 
+// `receivers` is the step's reused list: handlers are told in turn, never nested.
 template <class Fn>
-void Deliver(Collider& self, const char* message, Fn&& fn) {
-  for (auto& r : ReceiversOf(self))
+void Deliver(Collider& self, const char* message, std::vector<Ref<Behaviour>>& receivers, Fn&& fn) {
+  ReceiversOf(self, receivers);
+  for (auto& r : receivers)
     if (Behaviour* b = r.get(); b && b->gameObject().activeInHierarchy())
       GuardedCall(b, message, [&] { fn(*b); });
 }
@@ -133,10 +134,12 @@ void PhysicsWorld::FixedStep(float dt) {
   }
   Sync();
   m.MoveStaticAndKinematic();
+  // Borrowed for the step; a step inside a handler (it should not happen) makes its own.
+  StepMessages msgs = std::move(m.messages);
   std::vector<StepListener*> listeners = m.TakeListeners();
   for (StepListener* l : listeners) l->BeforeStep(dt);
-  auto constantForces = m.constantForces;
-  for (ConstantForce* f : constantForces) f->Apply();
+  msgs.constantForces.assign(m.constantForces.begin(), m.constantForces.end());
+  for (ConstantForce* f : msgs.constantForces) f->Apply();
   Sync();
   m.DriveJoints(dt);
   m.DriveWheels(dt);
@@ -149,16 +152,14 @@ void PhysicsWorld::FixedStep(float dt) {
   m.world->stepSimulation(dt, 0, dt);
 
   m.WriteBack();
-  std::vector<PendingBreak> breaks;
-  m.CheckJointBreaks(breaks);
+  m.CheckJointBreaks(msgs.breaks);
   listeners.assign(m.listeners.begin(), m.listeners.end());
   for (StepListener* l : listeners) l->AfterStep(dt);
   m.listenerScratch = std::move(listeners);
 
-  std::vector<PendingCollision> collisions;
-  std::vector<PendingTrigger> triggers;
-  m.GatherContacts(collisions, triggers);
-  for (auto& c : collisions) {
+  m.GatherContacts(msgs);
+  for (size_t i = 0; i < msgs.collisionCount; ++i) {
+    PendingCollision& c = msgs.collisions[i];
     Collider* self = c.self.get();
     Collider* other = c.other.get();
     if (!self || !other) continue;
@@ -167,21 +168,25 @@ void PhysicsWorld::FixedStep(float dt) {
     c.data.rigidbody = other->attachedRigidbody();
     c.data.transform = c.data.rigidbody ? &c.data.rigidbody->transform() : &other->transform();
     c.data.gameObject = &c.data.transform->gameObject();
-    Deliver(*self, "OnCollisionEnter", [&](Behaviour& b) { b.OnCollisionEnter(c.data); });
+    Deliver(*self, "OnCollisionEnter", msgs.receivers,
+            [&](Behaviour& b) { b.OnCollisionEnter(c.data); });
   }
-  for (auto& t : triggers) {
+  for (auto& t : msgs.triggers) {
     Collider* self = t.self.get();
     Collider* other = t.other.get();
     if (!self || !other) continue;
     if (t.enter)
-      Deliver(*self, "OnTriggerEnter", [&](Behaviour& b) { b.OnTriggerEnter(*other); });
+      Deliver(*self, "OnTriggerEnter", msgs.receivers,
+              [&](Behaviour& b) { b.OnTriggerEnter(*other); });
     else
-      Deliver(*self, "OnTriggerExit", [&](Behaviour& b) { b.OnTriggerExit(*other); });
+      Deliver(*self, "OnTriggerExit", msgs.receivers,
+              [&](Behaviour& b) { b.OnTriggerExit(*other); });
   }
-  for (auto& br : breaks) {
+  for (auto& br : msgs.breaks) {
     Joint* j = br.joint.get();
     if (!j) continue;
-    std::vector<Ref<Behaviour>> receivers;
+    std::vector<Ref<Behaviour>>& receivers = msgs.receivers;
+    receivers.clear();
     for (auto& comp : j->gameObject().components())
       if (auto* b = dynamic_cast<Behaviour*>(comp.get())) receivers.emplace_back(b);
     for (auto& r : receivers)
@@ -189,6 +194,8 @@ void PhysicsWorld::FixedStep(float dt) {
         GuardedCall(b, "OnJointBreak", [&] { b->OnJointBreak(br.force); });
     if (Engine::HasCurrent() && br.joint) engine().Destroy(br.joint.get());
   }
+  msgs.Clear();
+  m.messages = std::move(msgs);
 }
 
 void PhysicsWorld::Impl::MoveStaticAndKinematic() {

@@ -29,11 +29,18 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
-  for (Camera* c : engine().FindObjectsOfType<Camera>())
-    if (c->isActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  allCameras(out);
   return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+  engine().FindObjectsOfType(out);
+  std::erase_if(out, [](const Camera* c) { return !c->isActiveAndEnabled(); });
+  // Few cameras, often one: an insertion sort keeps equal depths in order without
+  // the buffer a stable sort takes.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j)
+      std::swap(out[j], out[j - 1]);
 }
 
 int Camera::pixelWidth() const { return Screen::width(); }

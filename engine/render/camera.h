@@ -38,6 +38,8 @@ class Camera : public Behaviour {
   static Camera* main();
   // Enabled cameras on active objects, in drawing order.
   static std::vector<Camera*> allCameras();
+  // The same into `out`, for a caller that keeps the list from frame to frame.
+  static void allCameras(std::vector<Camera*>& out);
 
   int pixelWidth() const;
   int pixelHeight() const;

@@ -115,6 +115,7 @@ struct GlBackend::GpuMesh {
   GLsizei indexCount = 0;
   bool used = false;
   std::vector<uint32_t> indices;  // a stream's, to tell when they change
+  uint64_t version = 0;           // a stream's, as last filled
 };
 
 struct GlBackend::GpuTexture {
@@ -177,6 +178,23 @@ struct GlBackend::Impl {
   std::vector<MeshDraw> shadowDraws;
   std::vector<CasterPose> casterPoses;
   std::vector<WorldBox> casterBoxes;
+  // The passes' lists, kept from frame to frame so that a steady frame allocates nothing.
+  // Sorts break ties by `seq`, the order the list was made in: stable without a buffer.
+  struct Sorted {
+    const MeshDraw* draw;
+    float depth;  // metres along the view axis
+    size_t seq;
+  };
+  struct Blended {
+    float depth;
+    const MeshDraw* mesh;
+    const SpriteBatch* sprites;
+    size_t seq;
+  };
+  std::vector<const MeshDraw*> opaqueList, outlinedList, casterList, oneDraw;
+  std::vector<Sorted> sortedList, casterOrder;
+  std::vector<Blended> blendedList;
+  std::vector<size_t> allCasters;
 
   ~Impl() {
     if (!SDL_GL_GetCurrentContext()) return;  // the window went first; its context took all this
@@ -341,9 +359,11 @@ struct GlBackend::Impl {
   GpuMesh& StreamFor(const MeshDraw& d) {
     GpuMesh& g = streams[{d.streamOwner, d.streamSlot}];
     g.used = true;
-    if (g.vao && g.source.lock() == d.mesh) return g;
+    // The same mesh may come refilled in place: its version tells.
+    if (g.vao && g.source.lock() == d.mesh && g.version == d.streamVersion) return g;
     if (!g.vao) MakeBuffers(g);
     g.source = d.mesh;
+    g.version = d.streamVersion;
     FillVertices(g, *d.mesh, GL_STREAM_DRAW);
     if (g.indices != d.mesh->triangles) {
       g.indices = d.mesh->triangles;
@@ -464,10 +484,13 @@ struct GlBackend::Impl {
     size_t start, count;
   };
 
+  std::vector<Group> groupList;  // Upload's answer, until its next call
+
   // Consecutive draws that share mesh, look and textures become one instanced call.
-  std::vector<Group> Upload(const std::vector<const MeshDraw*>& draws, bool outline) {
+  std::vector<Group>& Upload(const std::vector<const MeshDraw*>& draws, bool outline) {
     instanceData.clear();
-    std::vector<Group> groups;
+    std::vector<Group>& groups = groupList;
+    groups.clear();
     for (size_t i = 0; i < draws.size(); ++i) {
       const MeshDraw& d = *draws[i];
       PushInstance(instanceData, d, outline);
@@ -652,12 +675,14 @@ struct GlBackend::Impl {
       if (s.mesh == d.mesh) {  // the same buffers as the view's draw
         s.streamOwner = d.streamOwner;
         s.streamSlot = d.streamSlot;
+        s.streamVersion = d.streamVersion;
       }
       target.casters.push_back(WorldBounds(d));
       casterPoses.push_back({s.mesh.get(), s.model});
       shadowDraws.push_back(std::move(s));
     }
-    StillCasters::Split split = maps.stillCasters.Update(casterPoses, target.lightViewProjection);
+    const StillCasters::Split& split =
+        maps.stillCasters.Update(casterPoses, target.lightViewProjection);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);  // without it nothing is written to the map
     glDepthFunc(GL_LEQUAL);
@@ -666,7 +691,8 @@ struct GlBackend::Impl {
                        target.lightViewProjection.m.data());
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     if (split.still.empty() || !split.settled) {
-      std::vector<size_t> all(casterPoses.size());
+      std::vector<size_t>& all = allCasters;
+      all.resize(casterPoses.size());
       std::iota(all.begin(), all.end(), 0);
       DrawCasters(target.fbo, all, true);
       target.stillKey = 0;
@@ -699,10 +725,14 @@ struct GlBackend::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     if (clear) glClear(GL_DEPTH_BUFFER_BIT);
     if (which.empty()) return;
-    std::vector<const MeshDraw*> casters;
-    for (size_t i : which) casters.push_back(&shadowDraws[i]);
-    std::stable_sort(casters.begin(), casters.end(),
-                     [](const MeshDraw* a, const MeshDraw* b) { return a->mesh < b->mesh; });
+    casterOrder.clear();
+    for (size_t i : which) casterOrder.push_back({&shadowDraws[i], 0, casterOrder.size()});
+    std::sort(casterOrder.begin(), casterOrder.end(), [](const Sorted& a, const Sorted& b) {
+      return a.draw->mesh != b.draw->mesh ? a.draw->mesh < b.draw->mesh : a.seq < b.seq;
+    });
+    std::vector<const MeshDraw*>& casters = casterList;
+    casters.clear();
+    for (const Sorted& c : casterOrder) casters.push_back(c.draw);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glEnable(GL_CULL_FACE);  // closed shapes: their back faces are enough for depth
@@ -789,7 +819,10 @@ struct GlBackend::Impl {
   }
 
   void OpaquePass(const CameraView& v, const Matrix4x4& viewProj) {
-    std::vector<const MeshDraw*> opaque, outlined;
+    std::vector<const MeshDraw*>& opaque = opaqueList;
+    std::vector<const MeshDraw*>& outlined = outlinedList;
+    opaque.clear();
+    outlined.clear();
     for (auto& d : v.meshes) {
       if (d.blend != BlendMode::Opaque) continue;
       if (!InView(viewProj, {d.model.at(0, 3), d.model.at(1, 3), d.model.at(2, 3)},
@@ -800,31 +833,28 @@ struct GlBackend::Impl {
     }
     // Near first within each batch and near batches first, so hidden pixels fail the depth
     // test before shading; big things (the ground) go last as they hide little.
-    struct ByDepth {
-      const MeshDraw* draw;
-      float depth;  // metres along the view axis
-    };
-    std::vector<ByDepth> sorted;
-    sorted.reserve(opaque.size());
+    std::vector<Sorted>& sorted = sortedList;
+    sorted.clear();
     for (const MeshDraw* d : opaque) {
       Vector3 at{d->model.at(0, 3), d->model.at(1, 3), d->model.at(2, 3)};
       float depth = BoundingRadius(*d) > 10 ? 1e9f : Vector3::Dot(at - v.position, v.forward);
-      sorted.push_back({d, depth});
+      sorted.push_back({d, depth, sorted.size()});
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [](const ByDepth& x, const ByDepth& y) {
+    std::sort(sorted.begin(), sorted.end(), [](const Sorted& x, const Sorted& y) {
       const MeshDraw &a = *x.draw, &b = *y.draw;
       bool aw = Tiled(a), bw = Tiled(b);
-      return std::tie(a.mesh, a.kind, a.texture, a.noise, a.shadowPerVertex, aw, x.depth) <
-             std::tie(b.mesh, b.kind, b.texture, b.noise, b.shadowPerVertex, bw, y.depth);
+      return std::tie(a.mesh, a.kind, a.texture, a.noise, a.shadowPerVertex, aw, x.depth, x.seq) <
+             std::tie(b.mesh, b.kind, b.texture, b.noise, b.shadowPerVertex, bw, y.depth, y.seq);
     });
     for (size_t i = 0; i < sorted.size(); ++i) opaque[i] = sorted[i].draw;
     SetBlend(BlendMode::Opaque);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);  // left-handed world: front faces wind clockwise on screen
     glCullFace(GL_BACK);
-    auto groups = Upload(opaque, false);
-    std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
-      return sorted[a.start].depth < sorted[b.start].depth;
+    std::vector<Group>& groups = Upload(opaque, false);
+    std::sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
+      float da = sorted[a.start].depth, db = sorted[b.start].depth;
+      return da != db ? da < db : a.start < b.start;
     });
     DrawGroups(groups, true, false, &opaque);
     if (!outlined.empty()) {
@@ -837,26 +867,24 @@ struct GlBackend::Impl {
 
   // Blended meshes and sprite batches together, farthest first.
   void BlendedPass(const CameraView& v, Matrix4x4 viewProj) {
-    struct Item {
-      float depth;
-      const MeshDraw* mesh;
-      const SpriteBatch* sprites;
-    };
-    std::vector<Item> items;
+    std::vector<Blended>& items = blendedList;
+    items.clear();
     for (auto& d : v.meshes)
       if (d.blend != BlendMode::Opaque) {
         Vector3 p{d.model.at(0, 3), d.model.at(1, 3), d.model.at(2, 3)};
-        items.push_back({Vector3::Dot(p - v.position, v.forward), &d, nullptr});
+        items.push_back({Vector3::Dot(p - v.position, v.forward), &d, nullptr, items.size()});
       }
     for (auto& s : v.sprites)
-      if (!s.vertices.empty()) items.push_back({s.sortDepth, nullptr, &s});
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+      if (!s.vertices.empty()) items.push_back({s.sortDepth, nullptr, &s, items.size()});
+    std::sort(items.begin(), items.end(), [](const Blended& a, const Blended& b) {
+      return a.depth != b.depth ? a.depth > b.depth : a.seq < b.seq;
+    });
     for (auto& item : items) {
       if (item.mesh) {
         SetBlend(item.mesh->blend);
         glDisable(GL_CULL_FACE);
-        DrawGroups(Upload({item.mesh}, false), true);
+        oneDraw.assign(1, item.mesh);
+        DrawGroups(Upload(oneDraw, false), true);
         continue;
       }
       const SpriteBatch& s = *item.sprites;

@@ -35,6 +35,7 @@ struct MeshDraw {
   // backend can refill the same buffers instead of making new ones each frame.
   const void* streamOwner = nullptr;
   int streamSlot = 0;
+  uint64_t streamVersion = 0;  // moves on when the mesh was refilled in place
 };
 
 struct SpriteVertex {

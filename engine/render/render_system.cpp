@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <unordered_map>
 
 #include "engine/core/game_api.h"
 #include "engine/render/camera.h"
@@ -26,12 +28,47 @@ Result<std::unique_ptr<RenderBackend>> CreateRenderBackend(Window& window) {
   return std::unique_ptr<RenderBackend>(std::move(*gl));
 }
 
+// Every list a frame is gathered in, kept so that a steady frame allocates nothing.
+struct RenderSystem::FrameWork {
+  FrameScene frame;
+  std::vector<MeshDraw> meshes;
+  std::vector<Renderer*> renderers;
+  std::vector<Light*> lights;
+  std::vector<RenderSettings*> settings;
+  RenderSettings defaults;  // for a scene without any
+  std::vector<LineRenderer*> lines;
+  std::vector<ParticleSystem*> effects;
+  std::vector<Camera*> cameras;
+  std::vector<std::vector<SpriteVertex>> spareVertices;  // last frame's sprites' room
+  std::vector<BonePose> poses;
+  std::vector<bool> gone;
+  struct Skin {
+    SkinPoser poser;
+    bool seen = false;  // drawn this frame; the others are let go
+  };
+  std::unordered_map<const SkinnedMeshRenderer*, Skin> skins;
+
+  // Empties a view, keeping its lists' room.
+  void Reset(CameraView& v) {
+    for (SpriteBatch& b : v.sprites) spareVertices.push_back(std::move(b.vertices));
+    v.sprites.clear();
+    v.meshes.clear();
+    std::vector<MeshDraw> meshRoom = std::move(v.meshes);
+    std::vector<SpriteBatch> spriteRoom = std::move(v.sprites);
+    v = CameraView();
+    v.meshes = std::move(meshRoom);
+    v.sprites = std::move(spriteRoom);
+  }
+};
+
 RenderSystem::RenderSystem(Window& window, std::unique_ptr<RenderBackend> backend)
-    : window_(window), backend_(std::move(backend)) {
+    : window_(window), backend_(std::move(backend)), work_(std::make_unique<FrameWork>()) {
   RegisterMaterialLoader(engine());
   RegisterTextureLoaders(engine());
   RegisterParticlePresetLoader(engine());
 }
+
+RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::Render() {
   if (!backend_->draws()) return;
@@ -78,9 +115,23 @@ void ApplyMaterial(const Material* m, MeshDraw& d) {
 
 namespace {
 
-SceneLight FindLight() {
+using SpareVertices = std::vector<std::vector<SpriteVertex>>;
+
+// A batch with room from an earlier frame's.
+SpriteBatch NewBatch(SpareVertices& spare) {
+  SpriteBatch b;
+  if (!spare.empty()) {
+    b.vertices = std::move(spare.back());
+    spare.pop_back();
+    b.vertices.clear();
+  }
+  return b;
+}
+
+SceneLight FindLight(std::vector<Light*>& lights) {
   SceneLight out;
-  for (Light* l : engine().FindObjectsOfType<Light>()) {
+  engine().FindObjectsOfType(lights);
+  for (Light* l : lights) {
     if (!l->isActiveAndEnabled()) continue;
     out.present = true;
     out.direction = l->transform().forward();
@@ -93,10 +144,11 @@ SceneLight FindLight() {
   return out;
 }
 
-SceneEnvironment FindEnvironment() {
-  RenderSettings defaults;
+SceneEnvironment FindEnvironment(std::vector<RenderSettings*>& found,
+                                 const RenderSettings& defaults) {
   const RenderSettings* s = &defaults;
-  for (RenderSettings* r : engine().FindObjectsOfType<RenderSettings>())
+  engine().FindObjectsOfType(found);
+  for (RenderSettings* r : found)
     if (r->isActiveAndEnabled()) {
       s = r;
       break;
@@ -157,11 +209,19 @@ bool BoneShows(const Ref<Transform>& bone) {
 
 // The body bent over the bones, one draw per material slot. A bone that is gone
 // takes its share of the skin with it.
+struct SkinWork {
+  std::vector<BonePose>& poses;
+  std::vector<bool>& gone;
+  SkinPoser& poser;
+};
+
 void AddBody(const RenderSystem& system, const SkinnedMeshRenderer& s, const SkinMesh& body,
-             std::vector<MeshDraw>& out) {
+             SkinWork work, std::vector<MeshDraw>& out) {
   if (!BoneShows(s.bones[0])) return;  // the rig is not in play
-  std::vector<BonePose> poses(body.parents.size());
-  std::vector<bool> gone(poses.size(), false);
+  std::vector<BonePose>& poses = work.poses;
+  std::vector<bool>& gone = work.gone;
+  poses.assign(body.parents.size(), BonePose());
+  gone.assign(poses.size(), false);
   for (size_t i = 0; i < poses.size(); ++i) {
     if (BoneShows(s.bones[i])) {
       poses[i] = {s.bones[i]->position(), s.bones[i]->rotation(), system.LinkOf(*s.bones[i])};
@@ -172,27 +232,36 @@ void AddBody(const RenderSystem& system, const SkinnedMeshRenderer& s, const Ski
   }
   float scale = s.bones[0]->lossyScale().x;
   Vector3 origin = poses[0].position;
-  std::vector<std::shared_ptr<const Mesh>> meshes = PoseSkin(body, poses, scale, origin, gone);
+  const auto& meshes = work.poser.Pose(body, poses, scale, origin, gone);
   const size_t nm = s.sharedMaterials.size();
   for (size_t i = 0; i < meshes.size(); ++i) {
     if (meshes[i]->triangles.empty()) continue;
     const Material* m = nm ? s.sharedMaterials[i % nm].get() : nullptr;
-    out.push_back(DrawFor(s, m, std::move(meshes[i]),
-                          Matrix4x4::TRS(origin, Quaternion::identity(), Vector3::one())));
+    out.push_back(
+        DrawFor(s, m, meshes[i], Matrix4x4::TRS(origin, Quaternion::identity(), Vector3::one())));
     out.back().streamOwner = &s;
     out.back().streamSlot = static_cast<int>(i);
+    out.back().streamVersion = work.poser.version();
   }
 }
 
-std::vector<MeshDraw> GatherMeshes(const RenderSystem& system) {
-  std::vector<MeshDraw> out;
-  for (Renderer* r : engine().FindObjectsOfType<Renderer>()) {
+}  // namespace
+
+void RenderSystem::GatherMeshes(std::vector<MeshDraw>& out) const {
+  FrameWork& w = *work_;
+  out.clear();
+  for (auto& [owner, skin] : w.skins) skin.seen = false;
+  engine().FindObjectsOfType(w.renderers);
+  for (Renderer* r : w.renderers) {
     if (!r->enabled()) continue;
     if (auto* skin = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-      if (const SkinMesh* body = skin->body.empty() ? nullptr : system.BodyFor(*skin))
-        AddBody(system, *skin, *body, out);
-      else
+      if (const SkinMesh* body = skin->body.empty() ? nullptr : BodyFor(*skin)) {
+        FrameWork::Skin& kept = w.skins[skin];
+        kept.seen = true;
+        AddBody(*this, *skin, *body, {w.poses, w.gone, kept.poser}, out);
+      } else {
         AddSkin(*skin, out);
+      }
       continue;
     }
     if (!dynamic_cast<MeshRenderer*>(r)) continue;
@@ -202,8 +271,10 @@ std::vector<MeshDraw> GatherMeshes(const RenderSystem& system) {
     out.push_back(DrawFor(*r, r->sharedMaterial(), filter->sharedMesh(),
                           Matrix4x4::TRS(t.position(), t.rotation(), t.lossyScale())));
   }
-  return out;
+  std::erase_if(w.skins, [](const auto& entry) { return !entry.second.seen; });
 }
+
+namespace {
 
 void PushQuad(std::vector<SpriteVertex>& v, const Vector3 p[4], Color c0, Color c1, Color c2,
               Color c3, Vector2 uv0, Vector2 uv1) {
@@ -212,7 +283,8 @@ void PushQuad(std::vector<SpriteVertex>& v, const Vector3 p[4], Color c0, Color 
   v.insert(v.end(), {a, b, c, a, c, d});
 }
 
-void AddLine(const LineRenderer& line, const CameraView& view, std::vector<SpriteBatch>& out) {
+void AddLine(const LineRenderer& line, const CameraView& view, SpareVertices& spare,
+             std::vector<SpriteBatch>& out) {
   std::vector<Vector3> pts = line.WorldPositions();
   if (line.loop && pts.size() > 2) pts.push_back(pts.front());
   if (pts.size() < 2) return;
@@ -224,7 +296,7 @@ void AddLine(const LineRenderer& line, const CameraView& view, std::vector<Sprit
   MeshDraw look;
   look.color = Color::white();
   if (m) ApplyMaterial(m, look);
-  SpriteBatch batch;
+  SpriteBatch batch = NewBatch(spare);
   batch.texture = look.texture;
   batch.blend = look.blend == BlendMode::Additive ? BlendMode::Additive : BlendMode::Alpha;
   std::vector<Vector3> left(pts.size()), right(pts.size());
@@ -255,9 +327,9 @@ void AddLine(const LineRenderer& line, const CameraView& view, std::vector<Sprit
 }
 
 void AddParticles(const ParticleSystem& ps, const CameraView& view, Vector3 camRight, Vector3 camUp,
-                  std::vector<SpriteBatch>& out) {
+                  SpareVertices& spare, std::vector<SpriteBatch>& out) {
   if (ps.particles().empty()) return;
-  SpriteBatch batch;
+  SpriteBatch batch = NewBatch(spare);
   Color tint = Color::white();
   if (const Material* m = ps.material.get()) {
     batch.texture = m->GetTexture("_MainTex");
@@ -298,7 +370,10 @@ void AddParticles(const ParticleSystem& ps, const CameraView& view, Vector3 camR
 }  // namespace
 
 const SkinMesh* RenderSystem::BodyFor(const SkinnedMeshRenderer& skin) const {
-  std::string key = fmt::format("{} sleeves {} legs {}", skin.body, skin.sleeves, skin.trouserLegs);
+  std::string& key = bodyKey_;
+  key.clear();
+  fmt::format_to(std::back_inserter(key), "{} sleeves {} legs {}", skin.body, skin.sleeves,
+                 skin.trouserLegs);
   auto it = bodies_.find(key);
   if (it == bodies_.end()) {
     Result<SkinMesh> made = bodySource_ ? bodySource_(skin) : Error{"nothing builds bodies here"};
@@ -317,19 +392,23 @@ const SkinMesh* RenderSystem::BodyFor(const SkinnedMeshRenderer& skin) const {
   return it->second.get();
 }
 
-FrameScene RenderSystem::BuildFrame() const {
-  FrameScene f;
+const FrameScene& RenderSystem::BuildFrame() const {
+  FrameWork& w = *work_;
+  FrameScene& f = w.frame;
+  // Last frame's draws let go of their meshes first, so that skins refill theirs in place.
+  for (CameraView& v : f.views) w.Reset(v);
   f.width = window_.width();
   f.height = window_.height();
-  f.light = FindLight();
-  f.environment = FindEnvironment();
-  std::vector<MeshDraw> meshes = GatherMeshes(*this);
-  auto lines = engine().FindObjectsOfType<LineRenderer>();
-  auto effects = engine().FindObjectsOfType<ParticleSystem>();
-  auto cameras = Camera::allCameras();
-  for (size_t ci = 0; ci < cameras.size(); ++ci) {
-    Camera& cam = *cameras[ci];
-    CameraView v;
+  f.light = FindLight(w.lights);
+  f.environment = FindEnvironment(w.settings, w.defaults);
+  GatherMeshes(w.meshes);
+  engine().FindObjectsOfType(w.lines);
+  engine().FindObjectsOfType(w.effects);
+  Camera::allCameras(w.cameras);
+  f.views.resize(w.cameras.size());
+  for (size_t ci = 0; ci < w.cameras.size(); ++ci) {
+    Camera& cam = *w.cameras[ci];
+    CameraView& v = f.views[ci];
     v.view = cam.worldToCameraMatrix();
     v.projection = cam.projectionMatrix();
     v.position = cam.transform().position();
@@ -340,14 +419,15 @@ FrameScene RenderSystem::BuildFrame() const {
     v.skybox = cam.clearFlags == CameraClearFlags::Skybox;
     v.clearColor = cam.clearFlags != CameraClearFlags::Depth;
     v.background = cam.backgroundColor;
-    v.meshes = ci + 1 == cameras.size() ? std::move(meshes) : meshes;
+    v.meshes.assign(w.meshes.begin(), w.meshes.end());
     UseLowDetailWhenSmall(v, f.height);
     Vector3 right = cam.transform().right(), up = cam.transform().up();
-    for (LineRenderer* l : lines)
-      if (l->enabled()) AddLine(*l, v, v.sprites);
-    for (ParticleSystem* ps : effects) AddParticles(*ps, v, right, up, v.sprites);
-    f.views.push_back(std::move(v));
+    for (LineRenderer* l : w.lines)
+      if (l->enabled()) AddLine(*l, v, w.spareVertices, v.sprites);
+    for (ParticleSystem* ps : w.effects)
+      AddParticles(*ps, v, right, up, w.spareVertices, v.sprites);
   }
+  w.meshes.clear();
   return f;
 }
 

@@ -31,12 +31,14 @@ class RenderSystem : public EngineSystem {
  public:
   // Registers the material, texture and sprite asset loaders with the current engine.
   RenderSystem(Window& window, std::unique_ptr<RenderBackend> backend);
+  ~RenderSystem() override;
   void Render() override;
 
   Window& window() const { return window_; }
   RenderBackend& backend() const { return *backend_; }
-  // What the backend would draw this frame (also used by tests).
-  FrameScene BuildFrame() const;
+  // What the backend would draw this frame (also used by tests); it lives until the
+  // next call, which refills the same lists.
+  const FrameScene& BuildFrame() const;
   // Where skins that name a body get it; without one they draw capsules.
   void setBodySource(BodySource source) { bodySource_ = std::move(source); }
   // Without one, a bone counts as torn off once it strays from its parent.
@@ -53,6 +55,10 @@ class RenderSystem : public EngineSystem {
   BodySource bodySource_;
   BoneLinkTest boneLink_;
   mutable std::map<std::string, std::unique_ptr<SkinMesh>> bodies_;  // null: failed
+  mutable std::string bodyKey_;  // room for a look-up in bodies_
+  struct FrameWork;              // what a frame is gathered in, kept from frame to frame
+  std::unique_ptr<FrameWork> work_;
+  void GatherMeshes(std::vector<MeshDraw>& out) const;
 };
 
 // How a material looks to the backend: shader kind, blend, colour, textures.

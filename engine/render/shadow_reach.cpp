@@ -71,17 +71,20 @@ PixelRect ShadowReach(const std::vector<WorldBox>& casters, float spread, Vector
   return reach;
 }
 
-std::vector<PixelRect> RectsAround(const PixelRect& hole, const PixelRect& within) {
-  if (within.Empty()) return {};
+FewRects RectsAround(const PixelRect& hole, const PixelRect& within) {
+  FewRects out;
+  if (within.Empty()) return out;
   PixelRect h{std::max(hole.x0, within.x0), std::max(hole.y0, within.y0),
               std::min(hole.x1, within.x1), std::min(hole.y1, within.y1)};
-  if (h.Empty()) return {within};
-  std::vector<PixelRect> out;
+  if (h.Empty()) {
+    out.rects[out.count++] = within;
+    return out;
+  }
   for (PixelRect r : {PixelRect{within.x0, within.y0, within.x1, h.y0},  // below
                       PixelRect{within.x0, h.y1, within.x1, within.y1},  // above
                       PixelRect{within.x0, h.y0, h.x0, h.y1},            // left
                       PixelRect{h.x1, h.y0, within.x1, h.y1}})           // right
-    if (!r.Empty()) out.push_back(r);
+    if (!r.Empty()) out.rects[out.count++] = r;
   return out;
 }
 

@@ -2,6 +2,8 @@
 // there, as the software rasteriser pays for each look-up in every pixel.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/render/render_backend.h"
@@ -32,7 +34,14 @@ PixelRect ScreenRect(const WorldBox& box, const Matrix4x4& viewProjection, int w
 PixelRect ShadowReach(const std::vector<WorldBox>& casters, float spread, Vector3 lightDirection,
                       const WorldBox& receiver, const Matrix4x4& viewProjection, int width,
                       int height);
+// Up to four rectangles, held in place (no list is made for them).
+struct FewRects {
+  std::array<PixelRect, 4> rects;
+  size_t count = 0;
+  const PixelRect* begin() const { return rects.data(); }
+  const PixelRect* end() const { return rects.data() + count; }
+};
 // Up to four rectangles that cover `within` outside `hole`.
-std::vector<PixelRect> RectsAround(const PixelRect& hole, const PixelRect& within);
+FewRects RectsAround(const PixelRect& hole, const PixelRect& within);
 
 }  // namespace rf

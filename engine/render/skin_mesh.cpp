@@ -4,12 +4,9 @@
 
 namespace rf {
 
-namespace {
+using DualQuat = SkinPoser::Motion;
 
-// A bone's motion from the bind pose as a unit dual quaternion (real, dual).
-struct DualQuat {
-  Quaternion real, dual;
-};
+namespace {
 
 Quaternion Scaled(Quaternion q, float s) { return {q.x * s, q.y * s, q.z * s, q.w * s}; }
 Quaternion Sum(Quaternion a, Quaternion b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
@@ -46,12 +43,17 @@ int PieceOf(const SkinVertex& v, const std::vector<int>& pieces) {
   return pieces[v.weight > 0.5f ? v.bone[1] : v.bone[0]];
 }
 
-std::shared_ptr<const Mesh> PoseSlot(const SkinSlot& slot, const std::vector<DualQuat>& motion,
-                                     const std::vector<int>& pieces, float scale, Vector3 origin) {
-  Mesh m;
+// Refills `m` with the slot posed by `motion`; `piece` is room for each vertex's piece.
+void PoseSlot(const SkinSlot& slot, const std::vector<DualQuat>& motion,
+              const std::vector<int>& pieces, float scale, Vector3 origin, Mesh& m,
+              std::vector<int>& piece) {
+  m.vertices.clear();
+  m.normals.clear();
+  m.uv.clear();
+  m.triangles.clear();
   m.vertices.reserve(slot.vertices.size());
   m.normals.reserve(slot.vertices.size());
-  std::vector<int> piece(slot.vertices.size());
+  piece.resize(slot.vertices.size());
   for (size_t i = 0; i < slot.vertices.size(); ++i) {
     const SkinVertex& v = slot.vertices[i];
     bool apart = pieces[v.bone[0]] != pieces[v.bone[1]];
@@ -71,14 +73,20 @@ std::shared_ptr<const Mesh> PoseSlot(const SkinSlot& slot, const std::vector<Dua
     if (pieces[cap.bone] >= 0 && pieces[cap.bone] != pieces[cap.other])
       m.triangles.insert(m.triangles.end(), cap.triangles.begin(), cap.triangles.end());
   m.RecalculateBounds();
-  return std::make_shared<const Mesh>(std::move(m));
 }
 
 }  // namespace
 
 std::vector<int> SkinPieces(const SkinMesh& skin, const std::vector<BonePose>& poses, float scale,
                             const std::vector<bool>& gone) {
-  std::vector<int> pieces(skin.parents.size());
+  std::vector<int> pieces;
+  SkinPieces(skin, poses, scale, gone, pieces);
+  return pieces;
+}
+
+void SkinPieces(const SkinMesh& skin, const std::vector<BonePose>& poses, float scale,
+                const std::vector<bool>& gone, std::vector<int>& pieces) {
+  pieces.resize(skin.parents.size());
   for (size_t i = 0; i < skin.parents.size(); ++i) {
     int p = skin.parents[i];
     pieces[i] = i < gone.size() && gone[i] ? -1 : static_cast<int>(i);
@@ -90,21 +98,35 @@ std::vector<int> SkinPieces(const SkinMesh& skin, const std::vector<BonePose>& p
         Vector3::Distance(held, poses[i].position) <= kSkinTearDistance * scale)
       pieces[i] = pieces[p];  // parents come before their children
   }
-  return pieces;
 }
 
 std::vector<std::shared_ptr<const Mesh>> PoseSkin(const SkinMesh& skin,
                                                   const std::vector<BonePose>& poses, float scale,
                                                   Vector3 origin, const std::vector<bool>& gone) {
-  std::vector<DualQuat> motion;
-  motion.reserve(poses.size());
+  SkinPoser poser;
+  return poser.Pose(skin, poses, scale, origin, gone);
+}
+
+const std::vector<std::shared_ptr<const Mesh>>& SkinPoser::Pose(const SkinMesh& skin,
+                                                                const std::vector<BonePose>& poses,
+                                                                float scale, Vector3 origin,
+                                                                const std::vector<bool>& gone) {
+  ++version_;
+  std::vector<DualQuat>& motion = motion_;
+  motion.clear();
   for (size_t i = 0; i < poses.size(); ++i)
     motion.push_back(MotionOf(poses[i], skin.bindPositions[i], scale));
-  std::vector<int> pieces = SkinPieces(skin, poses, scale, gone);
-  std::vector<std::shared_ptr<const Mesh>> out;
-  for (const SkinSlot& slot : skin.slots)
-    out.push_back(PoseSlot(slot, motion, pieces, scale, origin));
-  return out;
+  SkinPieces(skin, poses, scale, gone, pieces_);
+  posed_.clear();
+  own_.resize(2 * skin.slots.size());
+  for (size_t i = 0; i < skin.slots.size(); ++i) {
+    std::shared_ptr<Mesh>& mesh = own_[2 * i + (version_ & 1)];
+    // Held elsewhere still (a test's copy of a frame): that one is left alone.
+    if (!mesh || mesh.use_count() > 1) mesh = std::make_shared<Mesh>();
+    PoseSlot(skin.slots[i], motion, pieces_, scale, origin, *mesh, vertexPieces_);
+    posed_.push_back(mesh);
+  }
+  return posed_;
 }
 
 }  // namespace rf

@@ -58,6 +58,36 @@ constexpr float kSkinTearDistance = 0.06f;
 // a bone that is `gone` (destroyed, hidden) has none (-1).
 std::vector<int> SkinPieces(const SkinMesh& skin, const std::vector<BonePose>& poses, float scale,
                             const std::vector<bool>& gone = {});
+// The same into `pieces`.
+void SkinPieces(const SkinMesh& skin, const std::vector<BonePose>& poses, float scale,
+                const std::vector<bool>& gone, std::vector<int>& pieces);
+
+// Poses one skin frame after frame into the same meshes, refilled in place while
+// nobody else holds them, so that a steady frame allocates nothing. Two sets take
+// turns, so a frame's meshes never stand at the last frame's addresses (a backend
+// may still hold last frame's, or tell still casters by address); `version()`
+// moves on at every Pose.
+class SkinPoser {
+ public:
+  // As PoseSkin below; the meshes live until the next Pose.
+  const std::vector<std::shared_ptr<const Mesh>>& Pose(const SkinMesh& skin,
+                                                       const std::vector<BonePose>& poses,
+                                                       float scale, Vector3 origin,
+                                                       const std::vector<bool>& gone);
+  uint64_t version() const { return version_; }
+
+  // A bone's motion from the bind pose, a unit dual quaternion.
+  struct Motion {
+    Quaternion real, dual;
+  };
+
+ private:
+  std::vector<std::shared_ptr<Mesh>> own_;
+  std::vector<std::shared_ptr<const Mesh>> posed_;
+  std::vector<Motion> motion_;
+  std::vector<int> pieces_, vertexPieces_;
+  uint64_t version_ = 0;
+};
 
 // The skin posed by `poses` (one per bone), one mesh per slot, placed about `origin`
 // (the meshes' local space is the world moved by -origin). `scale`: the rig's uniform

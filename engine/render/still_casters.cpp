@@ -21,9 +21,11 @@ uint64_t PoseHash(const CasterPose& c) {
 
 }  // namespace
 
-StillCasters::Split StillCasters::Update(const std::vector<CasterPose>& casters,
-                                         const Matrix4x4& lightViewProjection) {
-  Split split;
+const StillCasters::Split& StillCasters::Update(const std::vector<CasterPose>& casters,
+                                                const Matrix4x4& lightViewProjection) {
+  Split& split = split_;
+  split.still.clear();
+  split.moving.clear();
   thisFrame_.clear();
   // The sum of mixed hashes does not depend on the casters' order.
   uint64_t key = HashFloats(0, lightViewProjection.m.data(), lightViewProjection.m.size());

@@ -30,10 +30,11 @@ class StillCasters {
     uint64_t stillKey = 0;     // names the still set and the light's box
   };
   // A caster is still when one with the same mesh and pose, bit for bit, was there
-  // last frame. `lightViewProjection` is the map's box.
-  Split Update(const std::vector<CasterPose>& casters, const Matrix4x4& lightViewProjection);
+  // last frame. `lightViewProjection` is the map's box. The answer lives until the next call.
+  const Split& Update(const std::vector<CasterPose>& casters, const Matrix4x4& lightViewProjection);
 
  private:
+  Split split_;                                  // kept so that its lists keep their room
   std::vector<uint64_t> lastFrame_, thisFrame_;  // pose hashes; last frame's sorted
   std::optional<uint64_t> lastKey_;
   std::optional<uint64_t> drawnKey_;  // of the still set the map holds

@@ -1,5 +1,6 @@
 #include "engine/sdk/ad_network.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/core/game_api.h"
@@ -258,6 +259,14 @@ std::vector<std::shared_ptr<BannerView>> AdNetwork::Banners() const {
   for (auto& w : banners_)
     if (auto b = w.lock(); b && !b->destroyed()) out.push_back(b);
   return out;
+}
+
+float AdNetwork::VisibleBannerHeight() const {
+  float height = 0;
+  for (auto& w : banners_)
+    if (auto b = w.lock(); b && !b->destroyed() && b->visible() && b->loaded())
+      height = std::max(height, static_cast<float>(b->size().height));
+  return height;
 }
 
 std::vector<BannerStrip> AdNetwork::VisibleBanners() const {

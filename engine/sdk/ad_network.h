@@ -132,6 +132,8 @@ class AdNetwork final : public StandIn {
   bool playerCloses = false;  // with a window; headless ads close after ads.close s
   std::vector<BannerStrip> VisibleBanners() const;
   std::vector<std::shared_ptr<BannerView>> Banners() const;
+  // The tallest visible banner's height (0: none), asked every frame by the HUD.
+  float VisibleBannerHeight() const;
   const std::optional<FullScreenView>& fullScreen() const { return showing_; }
   void CloseFullScreen();  // the player's close button
   void ClickFullScreen();

@@ -160,6 +160,12 @@ void Mediation::DestroyBanner(const std::string& adUnit) {
   banners_.erase(adUnit);
 }
 
+float Mediation::VisibleBannerHeight() const {
+  for (auto& [unit, b] : banners_)
+    if (b.visible && b.loaded) return kBannerHeight;
+  return 0;
+}
+
 std::optional<BannerStrip> Mediation::VisibleBanner() const {
   for (auto& [unit, b] : banners_)
     if (b.visible && b.loaded) return BannerStrip{"Test ad: mediation banner", 0, kBannerHeight};

@@ -83,6 +83,8 @@ class Mediation final : public StandIn {
   // themselves after ads.close seconds.
   bool playerCloses = false;
   std::optional<BannerStrip> VisibleBanner() const;
+  // Its height (0: none), asked every frame by the HUD.
+  float VisibleBannerHeight() const;
   const std::optional<FullScreenView>& fullScreen() const { return showing_; }
   void CloseFullScreen();  // the player's close button
   void ClickFullScreen();  // the player taps the ad

@@ -97,7 +97,10 @@ Result<std::unique_ptr<Outbox>> Outbox::Open(const std::string& path, bool creat
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyMilliseconds);
   // The schema is read first, so a file that is not a database says so here.
-  const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema};
+  // In write-ahead mode a normal sync keeps every commit through a crash or a kill of
+  // the game; only a power cut can lose the last ones. A full sync waited for the
+  // disk at every commit, a frame's worth of time on a slow one.
+  const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema};
   for (const char* sql : setup) {
     rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(db, "cannot set it up", rc);

@@ -1,7 +1,7 @@
 // The SDK stand-ins' outbox: what the analytics services were sent, kept in
 // SQLite in the data folder, as real analytics SDKs queue events offline.
 // One table, events(id, time, service, name, payload); write-ahead logging
-// and a full sync on every commit, so a committed entry survives a crash.
+// with a normal sync, so a committed entry survives a crash or a kill of the game.
 // `sqlite3 outbox.sqlite 'SELECT * FROM events'` reads it.
 #pragma once
 

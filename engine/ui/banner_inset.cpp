@@ -8,17 +8,15 @@
 
 namespace rf {
 
-namespace {
-}
+namespace {}
 
 float BottomBannerInset() {
   if (!Engine::HasCurrent()) return 0;
   float height = 0;
   if (auto* m = engine().GetSystem<sdk::Mediation>())
-    if (auto strip = m->VisibleBanner()) height = std::max(height, strip->height);
+    height = std::max(height, m->VisibleBannerHeight());
   if (auto* n = engine().GetSystem<sdk::AdNetwork>())
-    for (const sdk::BannerStrip& strip : n->VisibleBanners())
-      height = std::max(height, strip.height);
+    height = std::max(height, n->VisibleBannerHeight());
   return height * static_cast<float>(Screen::height()) / kAdReferenceHeight;
 }
 

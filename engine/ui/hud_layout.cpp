@@ -7,6 +7,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/banner_inset.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/ui_system.h"
 
 namespace rf {
 
@@ -91,8 +92,9 @@ void Walk(GameObject& go, const Frame& parent, float ppu, HudNode inherited, boo
   node.object = &go;
   node.rect = ToPixels(f, ppu);
   node.pixelsPerUnit = ppu * std::fabs(f.scale.y);
-  for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
-    if (!g->enabled()) continue;
+  for (auto& c : go.components()) {
+    auto* g = dynamic_cast<CanvasGroup*>(c.get());
+    if (!g || g->destroyPending() || !g->enabled()) continue;
     node.alpha *= Mathf::Clamp01(g->alpha);
     node.blocksRaycasts = node.blocksRaycasts && g->blocksRaycasts;
     node.interactable = node.interactable && g->interactable;
@@ -130,25 +132,45 @@ void RectTransform::setPosition(Vector2 screen) {
 }
 
 std::vector<HudNode> LayoutHud() {
-  struct Root {
-    GameObject* go;
-    int order;
-    size_t seq;
-  };
-  std::vector<Root> roots;
-  for (RectTransform* rt : engine().FindObjectsOfType<RectTransform>())
+  HudLayout layout;
+  return layout.Lay();
+}
+
+const std::vector<HudNode>& HudLayout::Lay() {
+  roots_.clear();
+  engine().FindObjectsOfType(rects_);
+  for (RectTransform* rt : rects_)
     if (IsLayoutRoot(*rt)) {
       Canvas* c = rt->gameObject().GetComponentInParent<Canvas>();
-      roots.push_back({&rt->gameObject(), c ? c->sortingOrder : 0, roots.size()});
+      roots_.push_back({&rt->gameObject(), c ? c->sortingOrder : 0, roots_.size()});
     }
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Root& a, const Root& b) { return a.order < b.order; });
-  std::vector<HudNode> out;
-  for (auto& r : roots) {
+  // By order, then as found: a stable order without a stable sort's buffer.
+  std::sort(roots_.begin(), roots_.end(), [](const Root& a, const Root& b) {
+    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+  });
+  nodes_.clear();
+  for (auto& r : roots_) {
     float ppu = PixelsPerUnit(*r.go);
-    Walk(*r.go, ScreenFrame(ppu), ppu, HudNode{r.go, {}, ppu}, true, out);
+    Walk(*r.go, ScreenFrame(ppu), ppu, HudNode{r.go, {}, ppu}, true, nodes_);
   }
-  return out;
+  return nodes_;
+}
+
+namespace {
+bool IsRaycastTarget(const GameObject& go) {
+  for (auto& c : go.components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get());
+        g && !g->destroyPending() && g->enabled() && g->raycastTarget)
+      return true;
+  return false;
+}
+}  // namespace
+
+GameObject* HudLayout::TopmostIn(const std::vector<HudNode>& nodes, Vector2 p) {
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+    if (it->blocksRaycasts && it->rect.Contains(p) && IsRaycastTarget(*it->object))
+      return it->object;
+  return nullptr;
 }
 
 std::optional<ScreenRect> ScreenRectOf(const GameObject& go) {
@@ -162,17 +184,21 @@ std::optional<Vector2> ScreenCentreOf(GameObject& go) {
   return r->centre();
 }
 
+namespace {
+// The HUD laid out now, in the UI system's kept lists when there is one.
+const std::vector<HudNode>& LaidOut(HudLayout& spare) {
+  auto* ui = Engine::HasCurrent() ? engine().GetSystem<UiSystem>() : nullptr;
+  return ui ? ui->layout().Lay() : spare.Lay();
+}
+}  // namespace
+
 std::vector<GameObject*> RaycastHud(Vector2 p) {
   std::vector<GameObject*> hits;
-  auto nodes = LayoutHud();
-  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-    if (!it->blocksRaycasts || !it->rect.Contains(p)) continue;
-    for (Graphic* g : it->object->GetComponents<Graphic>())
-      if (g->enabled() && g->raycastTarget) {
-        hits.push_back(it->object);
-        break;
-      }
-  }
+  HudLayout spare;
+  const std::vector<HudNode>& nodes = LaidOut(spare);
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+    if (it->blocksRaycasts && it->rect.Contains(p) && IsRaycastTarget(*it->object))
+      hits.push_back(it->object);
   return hits;
 }
 
@@ -180,7 +206,8 @@ namespace EventSystem {
 std::vector<GameObject*> RaycastAll(Vector2 p) { return RaycastHud(p); }
 bool IsPointerOverGameObject() {
   Vector3 m = Input::mousePosition();
-  return !RaycastHud({m.x, m.y}).empty();
+  HudLayout spare;
+  return HudLayout::TopmostIn(LaidOut(spare), {m.x, m.y}) != nullptr;
 }
 }  // namespace EventSystem
 

@@ -37,10 +37,11 @@ bool GroupsAllowInteraction(const GameObject& go) {
   return true;
 }
 
-// Lines broken at line breaks and, when wrapping, at the rectangle's width.
-std::vector<std::pair<const char*, const char*>> Lines(ImFont* font, float size,
-                                                       const std::string& s, float wrapWidth) {
-  std::vector<std::pair<const char*, const char*>> lines;
+using TextLines = std::vector<std::pair<const char*, const char*>>;
+
+// Lines broken at line breaks and, when wrapping, at the rectangle's width, into `lines`.
+void Lines(ImFont* font, float size, const std::string& s, float wrapWidth, TextLines& lines) {
+  lines.clear();
   const char* p = s.c_str();
   const char* end = p + s.size();
   float scale = size / font->FontSize;
@@ -59,14 +60,13 @@ std::vector<std::pair<const char*, const char*>> Lines(ImFont* font, float size,
     if (!nl) break;
     p = nl + 1;
   }
-  return lines;
 }
 
 // Text inside [min, max] (ImGui coordinates: pixels, y down) with an alignment.
 void DrawAlignedText(ImDrawList* list, ImFont* font, float size, ImVec2 min, ImVec2 max, ImU32 col,
-                     TextAnchor align, bool wrap, const std::string& text) {
+                     TextAnchor align, bool wrap, const std::string& text, TextLines& lines) {
   if (text.empty() || size <= 0) return;
-  auto lines = Lines(font, size, text, wrap ? max.x - min.x : 0);
+  Lines(font, size, text, wrap ? max.x - min.x : 0, lines);
   float lineHeight = size * 1.15f;
   float total = lineHeight * lines.size();
   int a = static_cast<int>(align);
@@ -125,18 +125,21 @@ UiSystem::~UiSystem() {
 }
 
 Button* UiSystem::ButtonAt(Vector2 p) {
-  auto hits = RaycastHud(p);
-  if (hits.empty()) return nullptr;
-  Button* b = hits.front()->GetComponentInParent<Button>();
+  HudLayout layout;
+  return ButtonOf(layout.TopmostAt(p));
+}
+
+Button* UiSystem::ButtonOf(GameObject* topmost) {
+  Button* b = topmost ? topmost->GetComponentInParent<Button>() : nullptr;
   return b && b->isActiveAndEnabled() ? b : nullptr;
 }
 
 void UiSystem::BeginFrame() {
   Vector3 m = Input::mousePosition();
   Vector2 p{m.x, m.y};
-  if (Input::GetMouseButtonDown(0)) pressed_ = ButtonAt(p);
+  if (Input::GetMouseButtonDown(0)) pressed_ = ButtonOf(layout_.TopmostAt(p));
   if (Input::GetMouseButtonUp(0)) {
-    Button* b = ButtonAt(p);
+    Button* b = ButtonOf(layout_.TopmostAt(p));
     Button* wasPressed = pressed_.get();
     pressed_.reset();
     if (b && b == wasPressed && GroupsAllowInteraction(b->gameObject())) b->Click();
@@ -168,12 +171,14 @@ void UiSystem::DrawHud() {
   float screenH = static_cast<float>(Screen::height());
   auto* render = engine().GetSystem<RenderSystem>();
   Vector3 mouse = Input::mousePosition();
-  Button* hovered = ButtonAt({mouse.x, mouse.y});
-  for (const HudNode& n : LayoutHud()) {
+  const std::vector<HudNode>& nodes = layout_.Lay();
+  Button* hovered = ButtonOf(HudLayout::TopmostIn(nodes, {mouse.x, mouse.y}));
+  for (const HudNode& n : nodes) {
     ImVec2 min{n.rect.min.x / fbx, (screenH - n.rect.max.y) / fby};
     ImVec2 max{n.rect.max.x / fbx, (screenH - n.rect.min.y) / fby};
-    for (Image* img : n.object->GetComponents<Image>()) {
-      if (!img->enabled()) continue;
+    for (auto& part : n.object->components()) {
+      auto* img = dynamic_cast<Image*>(part.get());
+      if (!img || img->destroyPending() || !img->enabled()) continue;
       Color c = img->color;
       if (Button* b = img->GetComponent<Button>(); b && b->enabled()) {
         bool usable = b->interactable && n.interactable;
@@ -207,11 +212,12 @@ void UiSystem::DrawHud() {
                             img->cornerRadius * n.pixelsPerUnit / fbx);
       }
     }
-    for (Text* t : n.object->GetComponents<Text>()) {
-      if (!t->enabled()) continue;
+    for (auto& part : n.object->components()) {
+      auto* t = dynamic_cast<Text*>(part.get());
+      if (!t || t->destroyPending() || !t->enabled()) continue;
       float px = t->fontSize * n.pixelsPerUnit / fby;
       DrawAlignedText(list, fonts_->Pick(t->fontStyle, px), px, min, max,
-                      ToImColor(t->color, n.alpha), t->alignment, t->wrap, t->text);
+                      ToImColor(t->color, n.alpha), t->alignment, t->wrap, t->text, lines_);
     }
   }
 }
@@ -224,7 +230,7 @@ bool UiSystem::DrawLabel(const Rect& r, const std::string& text, const GUIStyle&
   float px = (style.fontSize > 0 ? style.fontSize : 13) / fby;
   ImVec2 min{r.x / fbx, r.y / fby}, max{(r.x + r.width) / fbx, (r.y + r.height) / fby};
   DrawAlignedText(ImGui::GetForegroundDrawList(), fonts_->Pick(style.fontStyle, px), px, min, max,
-                  ToImColor(style.normal.textColor), style.alignment, style.wordWrap, text);
+                  ToImColor(style.normal.textColor), style.alignment, style.wordWrap, text, lines_);
   return true;
 }
 

@@ -8,10 +8,12 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/hud_layout.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -42,6 +44,9 @@ class UiSystem : public EngineSystem {
   std::vector<std::function<void()>> overlays;
   // The button under a screen point (the topmost HUD element or its parents).
   static Button* ButtonAt(Vector2 screenPoint);
+  static Button* ButtonOf(GameObject* topmost);
+  // The HUD's layout lists, laid out again by each user (never while another reads them).
+  HudLayout& layout() { return layout_; }
   // Whether an ImGui tool window covers a point in window pixels (top-left origin).
   static bool ToolWindowAt(float x, float y);
 
@@ -52,6 +57,8 @@ class UiSystem : public EngineSystem {
   bool frameOpen_ = false;
   Ref<Button> pressed_;  // went down on it, waiting for the release
   std::unique_ptr<HudFonts> fonts_;
+  HudLayout layout_;  // laid out again each frame into the same lists
+  std::vector<std::pair<const char*, const char*>> lines_;  // room for a text's lines
 };
 
 }  // namespace rf

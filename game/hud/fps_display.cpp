@@ -59,14 +59,14 @@ frame_time::Stack frame_time::LowerLeftStack(int screenHeight) {
 
 void FrameTimeOverlayLayout::Update() {
   frame_time::Stack s = frame_time::LowerLeftStack(Screen::height());
-  for (auto* overlay : gameObject().GetComponents<FPSDisplay>()) {
-    overlay->XPosition = s.x;
-    overlay->YPosition = s.smallY;
-  }
-  for (auto* overlay : gameObject().GetComponents<fpsDisplay>()) {
-    overlay->XPosition = s.x;
-    overlay->YPosition = s.largeY;
-  }
+  gameObject().ForEachComponent<FPSDisplay>([&](FPSDisplay& overlay) {
+    overlay.XPosition = s.x;
+    overlay.YPosition = s.smallY;
+  });
+  gameObject().ForEachComponent<fpsDisplay>([&](fpsDisplay& overlay) {
+    overlay.XPosition = s.x;
+    overlay.YPosition = s.largeY;
+  });
 }
 
 void FPSDisplay::Update() { deltaTime = frame_time::Smooth(deltaTime, FrameSeconds()); }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "tests/physics/physics_fixture.h"
@@ -49,6 +50,55 @@ TEST_F(PhysicsTest, MessagesGoToTheColliderAndToItsBodysObject) {
   Step(100);
   EXPECT_EQ(bodyLog.Count("collision"), 1);
   EXPECT_EQ(partLog.Count("collision"), 1);
+}
+
+// Writes down each collision's points as seen from its own side.
+class ContactPoints : public Behaviour {
+ public:
+  struct Entry {
+    std::string other;
+    int points = 0;
+    bool allMine = true;  // every point names this side's collider as its own
+    float farthest = 0;   // metres, from this object's centre to its farthest point
+  };
+  std::vector<Entry> entries;
+  void OnCollisionEnter(const Collision& c) override {
+    Entry e{c.collider->gameObject().name, c.contactCount()};
+    for (int i = 0; i < c.contactCount(); ++i) {
+      const ContactPoint& p = c.GetContact(i);
+      e.allMine = e.allMine && p.thisCollider == c.thisCollider && p.otherCollider == c.collider;
+      e.farthest = std::max(e.farthest, Vector3::Distance(p.point, transform().position()));
+    }
+    entries.push_back(e);
+  }
+};
+
+// The lists messages are gathered in are kept from step to step: a contact that
+// begins later carries its own points only, none left over from an earlier one.
+TEST_F(PhysicsTest, ALaterContactCarriesOnlyItsOwnPoints) {
+  Ground();
+  GameObject& box = Box("box", {0, 0.7f, 0});         // lands first, on four corners
+  GameObject& ball = Ball("ball", {3, 4, 0}, 0.25f);  // much later, on one point
+  GameObject& pebble = Ball("pebble", {-3, 6, 0}, 0.1f);
+  auto& boxLog = box.AddComponent<ContactPoints>();
+  auto& ballLog = ball.AddComponent<ContactPoints>();
+  auto& pebbleLog = pebble.AddComponent<ContactPoints>();
+  Step(150);
+  struct Case {
+    const char* name;
+    const ContactPoints& log;
+    float reach;  // the farthest a point of its own can be from its centre
+  };
+  for (const Case& c :
+       {Case{"box", boxLog, 0.9f}, Case{"ball", ballLog, 0.3f}, Case{"pebble", pebbleLog, 0.15f}}) {
+    ASSERT_FALSE(c.log.entries.empty()) << c.name;
+    const auto& first = c.log.entries.front();
+    EXPECT_EQ(first.other, "ground") << c.name;
+    EXPECT_GE(first.points, 1) << c.name;
+    EXPECT_TRUE(first.allMine) << c.name;
+    EXPECT_LT(first.farthest, c.reach) << c.name;
+  }
+  EXPECT_LE(ballLog.entries.front().points, 2) << "a ball meets the ground at one point";
 }
 
 TEST_F(PhysicsTest, KinematicAgainstStaticRaisesNothing) {

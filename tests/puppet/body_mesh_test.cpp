@@ -206,6 +206,37 @@ TEST_P(BodyMesh, AScaledRigGetsAScaledBody) {
   EXPECT_NEAR(posed[0]->vertices[0].y, m.slots[0].vertices[0].position.y * 0.5f, 1e-4f);
 }
 
+// Frame after frame one poser refills its meshes: each pose reads as a fresh PoseSkin
+// would, through a tear and back, a frame never reuses the last frame's addresses, and a
+// mesh someone still holds is never written over.
+TEST_P(BodyMesh, APoserRefillsItsMeshesAsAFreshPoseWould) {
+  SkinMesh m = Body();
+  auto bent = BindPoses(m);
+  Turn(m, bent, kLeftForearm, Quaternion::Euler(0, 0, 70));
+  auto torn = BindPoses(m);
+  for (int b : {kLeftForearm, kLeftHand}) torn[b].position += Vector3{-0.5f, 0, 0};
+  const std::vector<bool> none;
+  SkinPoser poser;
+  std::vector<std::shared_ptr<const Mesh>> last, held;
+  for (const auto* poses : {&bent, &torn, &bent, &torn, &bent}) {
+    const auto& posed = poser.Pose(m, *poses, 1, Vector3::zero(), none);
+    auto fresh = PoseSkin(m, *poses, 1, Vector3::zero());
+    ASSERT_EQ(posed.size(), fresh.size());
+    for (size_t s = 0; s < posed.size(); ++s) {
+      EXPECT_EQ(posed[s]->vertices, fresh[s]->vertices) << "slot " << s;
+      EXPECT_EQ(posed[s]->triangles, fresh[s]->triangles) << "slot " << s;
+      if (!last.empty()) {
+        EXPECT_NE(posed[s], last[s]) << "slot " << s;
+      }
+    }
+    if (held.empty()) held = posed;  // a copy of the first frame, kept by someone else
+    last = posed;
+  }
+  auto first = PoseSkin(m, bent, 1, Vector3::zero());
+  for (size_t s = 0; s < held.size(); ++s)
+    EXPECT_EQ(held[s]->vertices, first[s]->vertices) << "slot " << s;
+}
+
 TEST_P(BodyMesh, ShortSleevesShowMoreSkin) {
   auto skinVertices = [](const SkinMesh& m) { return m.slots[0].vertices.size(); };
   EXPECT_GT(skinVertices(Body({0.3f, 0.45f})), skinVertices(Body({1, 1})));
