@@ -1,6 +1,7 @@
 // One frame of a level-sized scene at 1280 x 720: a moving character's body, 300 mesh
 // renderers, two particle effects and the HUD; a second run moves every prop as well
-// (nothing stands still for the shadow map). Run under Xvfb:
+// (nothing stands still for the shadow map). The scene has the levels' look (haze,
+// smoothed edges). Run under Xvfb:
 //   xvfb-run -a -s '-screen 0 1280x720x24' ./frame_bench
 // (LP_NUM_THREADS=N sets the software rasteriser's threads.) The median frame time
 // over 600 frames is reported as median_ms, the median count of heap allocations
@@ -47,13 +48,25 @@ void Animate(Level& level, int frame, bool propsMove) {
     level.props[i]->setEulerAngles({0, i * 17.0f + frame, 0});
 }
 
-void BuildLevel(Engine& e, Level& level) {
+void BuildLevel(Engine& e, Level& level, bool smoothEdges) {
   GameObject& cam = e.CreateObject("Main Camera");
   cam.tag = "MainCamera";
   cam.AddComponent<Camera>().fieldOfView = 55;
   cam.transform().setPosition({0, 6, -16});
   cam.transform().setEulerAngles({18, 0, 0});
   e.CreateObject("Sun").AddComponent<Light>().transform().setEulerAngles({50, -30, 0});
+  // The levels' look: their haze over the far floor, edges smoothed.
+  auto& look = e.CreateObject("Environment").AddComponent<RenderSettings>();
+  look.ambientSkyColor = {0.5f, 0.54f, 0.62f, 1};
+  look.ambientGroundColor = {0.34f, 0.34f, 0.36f, 1};
+  look.skyTopColor = {0.42f, 0.6f, 0.86f, 1};
+  look.skyHorizonColor = look.fogColor = {0.9f, 0.94f, 0.98f, 1};
+  look.skyGroundColor = {0.88f, 0.91f, 0.95f, 1};
+  look.fog = true;
+  look.fogStartDistance = 25;
+  look.fogEndDistance = 160;
+  look.shadowDistance = 40;
+  look.smoothEdges = smoothEdges;
   GameObject& ground = CreatePrimitive(e, PrimitiveType::Plane, "Ground");
   ground.transform().setLocalScale({6, 1, 6});
   if (auto tiles = e.FindAsset("materials/ground"))  // the levels' floor: tiles laid in the world
@@ -137,7 +150,7 @@ void BuildLevel(Engine& e, Level& level) {
   }
 }
 
-void LevelFrames(benchmark::State& state, bool propsMove) {
+void LevelFrames(benchmark::State& state, bool propsMove, bool smoothEdges = true) {
   if (!DisplayAvailable()) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
@@ -162,7 +175,7 @@ void LevelFrames(benchmark::State& state, bool propsMove) {
         });
     e.AddSystem<UiSystem>(**window);
     Level level;
-    BuildLevel(e, level);
+    BuildLevel(e, level, smoothEdges);
     int frame = 0;
     for (; frame < 30; ++frame) {  // warm up: uploads, particles under way
       Animate(level, frame, propsMove);
@@ -193,8 +206,11 @@ void LevelFrames(benchmark::State& state, bool propsMove) {
 }
 void BM_LevelFrame(benchmark::State& state) { LevelFrames(state, false); }
 void BM_LevelFrameAllMoving(benchmark::State& state) { LevelFrames(state, true); }
+// What the edge smoothing costs: the same frame without it.
+void BM_LevelFrameUnsmoothed(benchmark::State& state) { LevelFrames(state, false, false); }
 BENCHMARK(BM_LevelFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelFrameAllMoving)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrameUnsmoothed)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rf

@@ -213,8 +213,8 @@ struct GlBackend::Impl {
     glGenTextures(1, &scene.color);
     glBindTexture(GL_TEXTURE_2D, scene.color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &scene.depth);
@@ -248,7 +248,6 @@ struct GlBackend::Impl {
     glDepthMask(GL_FALSE);
     glUseProgram(smooth.id);
     glUniform1i(smooth.U("uScene"), 0);
-    glUniform2f(smooth.U("uTexel"), 1.0f / width, 1.0f / height);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene.color);
     glBindVertexArray(emptyVao);
@@ -546,9 +545,6 @@ struct GlBackend::Impl {
         DrawSplitByShadowReach(g, *draws, mask, drawGroup);
       else
         drawGroup();
-      // The software rasteriser starts on what it has been given while the
-      // next group is set up, instead of waiting for the whole frame.
-      glFlush();
     }
   }
 
@@ -892,6 +888,9 @@ struct GlBackend::Impl {
     glDepthFunc(GL_LEQUAL);
     OpaquePass(v, viewProj);
     if (v.skybox) SkyPass(f, v);  // after the opaque meshes: only the pixels they left
+    // The software rasteriser starts on the bulk of the view while the blended items
+    // and the HUD are set up. One flush a view: each one wakes and syncs its threads.
+    glFlush();
     BlendedPass(v, viewProj);
   }
 };
