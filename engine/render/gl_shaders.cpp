@@ -341,17 +341,11 @@ void main() {
   ivec2 last = textureSize(uScene, 0) - 1;
   vec3 c = texelFetch(uScene, p, 0).rgb;
   vec3 n = texelFetch(uScene, ivec2(p.x, min(p.y + 1, last.y)), 0).rgb;
-  vec3 s = texelFetch(uScene, ivec2(p.x, max(p.y - 1, 0)), 0).rgb;
   vec3 e = texelFetch(uScene, ivec2(min(p.x + 1, last.x), p.y), 0).rgb;
-  vec3 w = texelFetch(uScene, ivec2(max(p.x - 1, 0), p.y), 0).rgb;
   const vec3 kLuma = vec3(0.299, 0.587, 0.114);
-  float lc = dot(c, kLuma), ln = dot(n, kLuma), ls = dot(s, kLuma);
-  float le = dot(e, kLuma), lw = dot(w, kLuma);
-  float contrast = max(max(max(ln, ls), max(le, lw)), lc) - min(min(min(ln, ls), min(le, lw)), lc);
-  // An edge across the column (a mostly level one) is smoothed along the column.
-  bool level = abs(ln + ls - 2.0 * lc) >= abs(le + lw - 2.0 * lc);
-  vec3 across = level ? (n + s) * 0.5 : (e + w) * 0.5;
-  float k = smoothstep(0.04, 0.25, contrast) * 0.5;
+  float dn = abs(dot(n - c, kLuma)), de = abs(dot(e - c, kLuma));
+  vec3 across = dn >= de ? n : e;
+  float k = smoothstep(0.04, 0.25, max(dn, de)) * 0.5;
   fragColor = vec4(mix(c, across, k), 1.0);
 }
 )";
