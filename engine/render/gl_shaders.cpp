@@ -322,10 +322,11 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
-// Edge smoothing over the drawn scene, from the pixel and its four neighbours
-// fetched unfiltered (a filtered fetch costs the software rasteriser several times
-// more). Where their brightness differs much, an edge runs through, and the pixel
-// leans towards the mean of the pair across it. Flat areas stay sharp.
+// Edge smoothing over the drawn scene, from the pixel and its neighbours above and
+// to the right, fetched unfiltered (each filtered fetch or further tap costs the
+// software rasteriser about a millisecond a frame). Where the brightness steps to
+// one of them, an edge runs between, and the pixel leans towards that neighbour:
+// a staircase gets a pixel of blend on one side. Flat areas stay sharp.
 const char* kSmoothVertex = R"(
 void main() {
   vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1));
