@@ -4,8 +4,9 @@
 // smoothed edges). Run under Xvfb:
 //   xvfb-run -a -s '-screen 0 1280x720x24' ./frame_bench
 // (LP_NUM_THREADS=N sets the software rasteriser's threads.) The median frame time
-// over 600 frames is reported as median_ms, the median count of heap allocations
-// a frame as allocs_per_frame.
+// over 600 frames is reported as median_ms, of it the main thread's part (the frame
+// run until its drawing is handed over, not yet finished) as submit_ms, the median
+// count of heap allocations a frame as allocs_per_frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -182,24 +183,29 @@ void LevelFrames(benchmark::State& state, bool propsMove, bool smoothEdges = tru
       e.RunFrame(1.0 / 60);
       (*window)->Present();
     }
-    std::vector<double> frames, allocs;
+    std::vector<double> frames, submits, allocs;
     frames.reserve(state.max_iterations);
+    submits.reserve(state.max_iterations);
     allocs.reserve(state.max_iterations);
     for (auto _ : state) {
       Animate(level, frame++, propsMove);
       bench::AllocationScope scope;
       auto t0 = std::chrono::steady_clock::now();
       e.RunFrame(1.0 / 60);
+      auto submitted = std::chrono::steady_clock::now();
       glFinish();
       (*window)->Present();
       frames.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      submits.push_back(std::chrono::duration<double, std::milli>(submitted - t0).count());
       allocs.push_back(static_cast<double>(scope.Count()));
     }
     std::sort(frames.begin(), frames.end());
+    std::sort(submits.begin(), submits.end());
     std::sort(allocs.begin(), allocs.end());
     state.counters["median_ms"] = frames[frames.size() / 2];
     state.counters["p95_ms"] = frames[frames.size() * 95 / 100];
+    state.counters["submit_ms"] = submits[submits.size() / 2];
     state.counters["allocs_per_frame"] = allocs[allocs.size() / 2];
     state.SetLabel((*window)->rendererName());
   }
