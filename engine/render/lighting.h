@@ -48,8 +48,9 @@ class RenderSettings : public Behaviour {
   float fogStartDistance = 30;  // metres
   float fogEndDistance = 120;   // metres
   float shadowDistance = 25;    // metres from the camera
-  // Anti-aliased edges by a pass over the whole picture: a millisecond or two a frame
-  // at 1280 x 720 on a software rasteriser, next to nothing on a graphics card.
+  // Anti-aliased edges by a pass over the part of the picture where objects stand:
+  // two or three milliseconds a frame at 1280 x 720 on a software rasteriser, next to
+  // nothing on a graphics card.
   bool smoothEdges = true;
 };
 
