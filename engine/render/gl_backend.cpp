@@ -204,7 +204,7 @@ struct GlBackend::Impl {
     glDeleteTextures(1, &smoothCopy.color);
     glGenTextures(1, &smoothCopy.color);
     glBindTexture(GL_TEXTURE_2D, smoothCopy.color);
-    // Laid out as the window's pixels are, so the copy needs no conversion.
+    // In the byte order windows usually have, which can spare the copy a conversion.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
