@@ -1,10 +1,12 @@
 // One frame of a level-sized scene at 1280 x 720: a moving character's body, 300 mesh
 // renderers, two particle effects and the HUD; a second run moves every prop as well
-// (nothing stands still for the shadow map). Run under Xvfb:
+// (nothing stands still for the shadow map). The scene has the levels' look (haze,
+// smoothed edges). Run under Xvfb:
 //   xvfb-run -a -s '-screen 0 1280x720x24' ./frame_bench
 // (LP_NUM_THREADS=N sets the software rasteriser's threads.) The median frame time
-// over 600 frames is reported as median_ms, the median count of heap allocations
-// a frame as allocs_per_frame.
+// over 600 frames is reported as median_ms, of it the main thread's part (the frame
+// run until its drawing is handed over, not yet finished) as submit_ms, the median
+// count of heap allocations a frame as allocs_per_frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -47,13 +49,25 @@ void Animate(Level& level, int frame, bool propsMove) {
     level.props[i]->setEulerAngles({0, i * 17.0f + frame, 0});
 }
 
-void BuildLevel(Engine& e, Level& level) {
+void BuildLevel(Engine& e, Level& level, bool smoothEdges) {
   GameObject& cam = e.CreateObject("Main Camera");
   cam.tag = "MainCamera";
   cam.AddComponent<Camera>().fieldOfView = 55;
   cam.transform().setPosition({0, 6, -16});
   cam.transform().setEulerAngles({18, 0, 0});
   e.CreateObject("Sun").AddComponent<Light>().transform().setEulerAngles({50, -30, 0});
+  // The levels' look: their haze over the far floor, edges smoothed.
+  auto& look = e.CreateObject("Environment").AddComponent<RenderSettings>();
+  look.ambientSkyColor = {0.5f, 0.54f, 0.62f, 1};
+  look.ambientGroundColor = {0.34f, 0.34f, 0.36f, 1};
+  look.skyTopColor = {0.42f, 0.6f, 0.86f, 1};
+  look.skyHorizonColor = look.fogColor = {0.9f, 0.94f, 0.98f, 1};
+  look.skyGroundColor = {0.88f, 0.91f, 0.95f, 1};
+  look.fog = true;
+  look.fogStartDistance = 25;
+  look.fogEndDistance = 160;
+  look.shadowDistance = 40;
+  look.smoothEdges = smoothEdges;
   GameObject& ground = CreatePrimitive(e, PrimitiveType::Plane, "Ground");
   ground.transform().setLocalScale({6, 1, 6});
   if (auto tiles = e.FindAsset("materials/ground"))  // the levels' floor: tiles laid in the world
@@ -137,7 +151,7 @@ void BuildLevel(Engine& e, Level& level) {
   }
 }
 
-void LevelFrames(benchmark::State& state, bool propsMove) {
+void LevelFrames(benchmark::State& state, bool propsMove, bool smoothEdges = true) {
   if (!DisplayAvailable()) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
@@ -162,39 +176,47 @@ void LevelFrames(benchmark::State& state, bool propsMove) {
         });
     e.AddSystem<UiSystem>(**window);
     Level level;
-    BuildLevel(e, level);
+    BuildLevel(e, level, smoothEdges);
     int frame = 0;
     for (; frame < 30; ++frame) {  // warm up: uploads, particles under way
       Animate(level, frame, propsMove);
       e.RunFrame(1.0 / 60);
       (*window)->Present();
     }
-    std::vector<double> frames, allocs;
+    std::vector<double> frames, submits, allocs;
     frames.reserve(state.max_iterations);
+    submits.reserve(state.max_iterations);
     allocs.reserve(state.max_iterations);
     for (auto _ : state) {
       Animate(level, frame++, propsMove);
       bench::AllocationScope scope;
       auto t0 = std::chrono::steady_clock::now();
       e.RunFrame(1.0 / 60);
+      auto submitted = std::chrono::steady_clock::now();
       glFinish();
       (*window)->Present();
       frames.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      submits.push_back(std::chrono::duration<double, std::milli>(submitted - t0).count());
       allocs.push_back(static_cast<double>(scope.Count()));
     }
     std::sort(frames.begin(), frames.end());
+    std::sort(submits.begin(), submits.end());
     std::sort(allocs.begin(), allocs.end());
     state.counters["median_ms"] = frames[frames.size() / 2];
     state.counters["p95_ms"] = frames[frames.size() * 95 / 100];
+    state.counters["submit_ms"] = submits[submits.size() / 2];
     state.counters["allocs_per_frame"] = allocs[allocs.size() / 2];
     state.SetLabel((*window)->rendererName());
   }
 }
 void BM_LevelFrame(benchmark::State& state) { LevelFrames(state, false); }
 void BM_LevelFrameAllMoving(benchmark::State& state) { LevelFrames(state, true); }
+// What the edge smoothing costs: the same frame without it.
+void BM_LevelFrameUnsmoothed(benchmark::State& state) { LevelFrames(state, false, false); }
 BENCHMARK(BM_LevelFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelFrameAllMoving)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrameUnsmoothed)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rf

@@ -147,18 +147,19 @@ struct ViewShadows {
   StillCasters stillCasters;
 };
 
-// With smoothEdges, the framebuffer the views are drawn into; at the end of the frame an
-// edge-smoothing pass copies it onto the window's (the HUD draws over that, with its own
-// smoothing). The pass touches every pixel, which a software rasteriser feels.
-struct SceneTarget {
-  GLuint fbo = 0, color = 0, depth = 0;  // a colour texture, a depth renderbuffer
+// With smoothEdges, a copy of the drawn picture where objects stand, which the
+// edge-smoothing pass reads while it writes the window's. The pass covers only that
+// band (the floor's far edge fades into the haze), as a software rasteriser pays for
+// every pixel it touches. The HUD draws over it, with its own smoothing.
+struct SmoothCopy {
+  GLuint color = 0;  // a colour texture the size of the window
   int width = 0, height = 0;
-  bool failed = false;  // the driver would not make one: draw straight to the window
 };
 
 struct GlBackend::Impl {
   Program shadow, sky, skyWithSun, sprite, smooth;
-  SceneTarget scene;
+  SmoothCopy smoothCopy;
+  PixelRect smoothBand;                      // where this frame's views drew objects
   std::map<unsigned, Program> meshVariants;  // by option mask, built on first use
   const FrameScene* frame = nullptr;         // the view being drawn
   const CameraView* view = nullptr;
@@ -172,7 +173,6 @@ struct GlBackend::Impl {
   std::vector<ViewShadows> shadowMaps;  // per view, built on first use
   uint64_t frameNumber = 0;
   const ShadowMap* sampledShadow = nullptr;  // the map this view reads, if any
-  GLuint sceneFbo = 0;                       // where this frame's views are drawn
   std::vector<float> instanceData, vertexData;
   std::vector<SpriteVertex> spriteData;
   std::vector<MeshDraw> shadowDraws;
@@ -213,66 +213,56 @@ struct GlBackend::Impl {
     GLuint vaos[] = {spriteVao, emptyVao};
     glDeleteVertexArrays(2, vaos);
     for (Program* p : {&shadow, &sky, &skyWithSun, &sprite, &smooth}) glDeleteProgram(p->id);
-    ReleaseScene();
+    glDeleteTextures(1, &smoothCopy.color);
     for (auto& [_, p] : meshVariants) glDeleteProgram(p.id);
   }
-  void ReleaseScene() {
-    glDeleteFramebuffers(1, &scene.fbo);
-    glDeleteTextures(1, &scene.color);
-    glDeleteRenderbuffers(1, &scene.depth);
-    scene = {.failed = scene.failed};
-  }
-
-  // The framebuffer to draw this frame's views into, made or resized as needed; the
-  // window's (0) when none can be made.
-  GLuint SceneFramebuffer(int width, int height) {
-    if (scene.failed || width <= 0 || height <= 0) return 0;
-    if (scene.fbo && scene.width == width && scene.height == height) return scene.fbo;
-    ReleaseScene();
-    glGenTextures(1, &scene.color);
-    glBindTexture(GL_TEXTURE_2D, scene.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // The texture the pass reads, made or resized as needed.
+  GLuint SmoothCopyTexture(int width, int height) {
+    if (smoothCopy.color && smoothCopy.width == width && smoothCopy.height == height)
+      return smoothCopy.color;
+    glDeleteTextures(1, &smoothCopy.color);
+    glGenTextures(1, &smoothCopy.color);
+    glBindTexture(GL_TEXTURE_2D, smoothCopy.color);
+    // In the byte order windows usually have, which can spare the copy a conversion.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenRenderbuffers(1, &scene.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, scene.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glGenFramebuffers(1, &scene.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene.color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene.depth);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-      scene.failed = true;
-      ReleaseScene();
-      return 0;
-    }
-    scene.width = width;
-    scene.height = height;
-    return scene.fbo;
+    smoothCopy.width = width;
+    smoothCopy.height = height;
+    return smoothCopy.color;
   }
 
-  // Copies the drawn views onto the window's framebuffer, smoothing their edges.
-  void SmoothScene(GLuint fbo, int width, int height) {
-    if (!fbo) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Smooths the edges inside `smoothBand` of the window's picture.
+  void SmoothEdges(int width, int height) {
+    const PixelRect screen{0, 0, width, height};
+    PixelRect band = Clamp(smoothBand, screen);
+    if (band.Empty()) return;
+    // The pass reads a pixel's neighbours: the copy reaches one pixel further.
+    PixelRect read = Clamp({band.x0 - 1, band.y0 - 1, band.x1 + 1, band.y1 + 1}, screen);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, SmoothCopyTexture(width, height));
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, read.x0, read.y0, read.x0, read.y0, read.x1 - read.x0,
+                        read.y1 - read.y0);
     glViewport(0, 0, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glUseProgram(smooth.id);
     glUniform1i(smooth.U("uScene"), 0);
-    glUniform2f(smooth.U("uTexel"), 1.0f / width, 1.0f / height);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene.color);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+  }
+
+  static PixelRect Clamp(const PixelRect& r, const PixelRect& to) {
+    return {std::max(r.x0, to.x0), std::max(r.y0, to.y0), std::min(r.x1, to.x1),
+            std::min(r.y1, to.y1)};
   }
 
   static void Release(GpuMesh& m) {
@@ -573,9 +563,6 @@ struct GlBackend::Impl {
         DrawSplitByShadowReach(g, *draws, mask, drawGroup);
       else
         drawGroup();
-      // The software rasteriser starts on what it has been given while the
-      // next group is set up, instead of waiting for the whole frame.
-      glFlush();
     }
   }
 
@@ -716,7 +703,7 @@ struct GlBackend::Impl {
             Union(target.movers, ScreenRect(target.casters[i], target.lightViewProjection,
                                             kShadowMapSize, kShadowMapSize));
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, f.width, f.height);
   }
 
@@ -831,6 +818,7 @@ struct GlBackend::Impl {
       opaque.push_back(&d);
       if (d.kind == ShaderKind::Outline && d.outlineWidth > 0) outlined.push_back(&d);
     }
+    if (frame->environment.smoothEdges) AddToSmoothBand(opaque, viewProj);
     // Near first within each batch and near batches first, so hidden pixels fail the depth
     // test before shading; big things (the ground) go last as they hide little.
     std::vector<Sorted>& sorted = sortedList;
@@ -862,6 +850,16 @@ struct GlBackend::Impl {
       glCullFace(GL_FRONT);
       DrawGroups(Upload(outlined, true), true, true);
       glCullFace(GL_BACK);
+    }
+  }
+
+  void AddToSmoothBand(const std::vector<const MeshDraw*>& opaque, const Matrix4x4& viewProj) {
+    const PixelRect screen{0, 0, frame->width, frame->height};
+    for (const MeshDraw* d : opaque) {
+      PixelRect r = ScreenRect(WorldBounds(*d), viewProj, screen.x1, screen.y1);
+      // A floor's far edge meets the sky in the haze, with nothing to smooth.
+      if (Tiled(*d) && r.Area() * 2 >= screen.Area()) continue;
+      smoothBand = Union(smoothBand, r);
     }
   }
 
@@ -924,6 +922,9 @@ struct GlBackend::Impl {
     glDepthFunc(GL_LEQUAL);
     OpaquePass(v, viewProj);
     if (v.skybox) SkyPass(f, v);  // after the opaque meshes: only the pixels they left
+    // The software rasteriser starts on the bulk of the view while the blended items
+    // and the HUD are set up. One flush a view: each one wakes and syncs its threads.
+    glFlush();
     BlendedPass(v, viewProj);
   }
 };
@@ -981,14 +982,10 @@ void GlBackend::Draw(const FrameScene& frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   ++impl_->frameNumber;
-  const bool smoothEdges = !frame.views.empty() && frame.environment.smoothEdges;
-  impl_->sceneFbo = 0;
-  if (smoothEdges) {
-    impl_->sceneFbo = impl_->SceneFramebuffer(frame.width, frame.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, impl_->sceneFbo);
-  }
+  impl_->smoothBand = {};
   for (size_t i = 0; i < frame.views.size(); ++i) impl_->DrawView(frame, frame.views[i], i);
-  if (smoothEdges) impl_->SmoothScene(impl_->sceneFbo, frame.width, frame.height);
+  if (!frame.views.empty() && frame.environment.smoothEdges)
+    impl_->SmoothEdges(frame.width, frame.height);
   impl_->DropUnusedMeshes();
   impl_->DropDeadTextures();
   glBindVertexArray(0);

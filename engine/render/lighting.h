@@ -48,9 +48,10 @@ class RenderSettings : public Behaviour {
   float fogStartDistance = 30;  // metres
   float fogEndDistance = 120;   // metres
   float shadowDistance = 25;    // metres from the camera
-  // Anti-aliased edges by a pass over the whole picture: a few milliseconds a frame at
-  // 1280 x 720 on a software rasteriser, next to nothing on a graphics card.
-  bool smoothEdges = false;
+  // Anti-aliased edges by a pass over the part of the picture where objects stand:
+  // two or three milliseconds a frame at 1280 x 720 on a software rasteriser, next to
+  // nothing on a graphics card.
+  bool smoothEdges = true;
 };
 
 }  // namespace rf

@@ -179,6 +179,9 @@ TEST_P(CharacterShot, SwappingTheMaterialsTurnsTheWholeBodyGrey) {
   skin.setColor({0.9f, 0.7f, 0.55f, 1});
   shirt.setColor({0.1f, 0.3f, 0.9f, 1});
   skin_->sharedMaterials = {&skin, &shirt, &red_, &red_, &red_, &red_};
+  // Unsmoothed: smoothing shades the sky just outside the outline towards the body,
+  // which the body mask below would take for the body.
+  engine_->CreateObject("look").AddComponent<RenderSettings>().smoothEdges = false;
   skin_->setEnabled(false);
   PixelImage sky = Frame();
   skin_->setEnabled(true);

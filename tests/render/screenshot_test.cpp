@@ -2,6 +2,7 @@
 // Mesa), which needs no display and gives the same bytes on every run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -176,6 +177,33 @@ TEST_F(Screenshot, EdgesAreSmoothedWhenTheSceneAsks) {
       between += p.r > 30 && p.r < 225 && p.g == 0 && p.b == 0;
     }
   EXPECT_EQ(between, 0);
+}
+
+// Smoothing changes a pixel only where the brightness steps to the neighbour it reads
+// (above or to the right), wherever on screen the edges are: a cube off to one side,
+// over the sky's gradient.
+TEST_F(Screenshot, SmoothingChangesOnlyPixelsBesideAnEdge) {
+  auto& look = engine_->CreateObject("Environment").AddComponent<RenderSettings>();
+  look.smoothEdges = false;
+  Material red("Unlit");
+  red.setColor({1, 0, 0, 1});
+  Cube({1.5f, 0.6f, 0}, red).transform().setEulerAngles({0, 0, 20});
+  PixelImage sharp = Frame();
+  look.smoothEdges = true;
+  PixelImage smooth = Frame();
+  auto luma = [](Rgb p) { return p.r * 299 + p.g * 587 + p.b * 114; };  // 0 .. 255000
+  int changed = 0;
+  for (int y = 0; y < sharp.height; ++y)
+    for (int x = 0; x < sharp.width; ++x) {
+      Rgb a = At(sharp, x, y), b = At(smooth, x, y);
+      if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+      ++changed;
+      int step = 0;  // rows count from the top here: y - 1 is the pixel above
+      if (y > 0) step = std::max(step, std::abs(luma(At(sharp, x, y - 1)) - luma(a)));
+      if (x + 1 < sharp.width) step = std::max(step, std::abs(luma(At(sharp, x + 1, y)) - luma(a)));
+      ASSERT_GE(step, 10000) << "pixel " << x << "," << y << " changed with no edge beside it";
+    }
+  EXPECT_GT(changed, 40) << "along the cube's outline";
 }
 
 TEST_F(Screenshot, SwappingTheSkinsMaterialsTurnsItGrey) {
