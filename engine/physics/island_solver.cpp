@@ -26,8 +26,16 @@ void SetLinearErp(btTypedConstraint** constraints, int count, btScalar erp) {
 
 // Velocities here are the step's before the solve: gravity and forces are in,
 // contacts not yet.
+bool IslandSolver::Moves(btCollisionObject** bodies, int numBodies) const {
+  btScalar limit = solving_.liveSpeed * solving_.liveSpeed;
+  for (int i = 0; i < numBodies; ++i)
+    if (const btRigidBody* body = btRigidBody::upcast(bodies[i]))
+      if (body->getLinearVelocity().length2() >= limit) return true;
+  return false;
+}
+
 bool IslandSolver::Strikes(btPersistentManifold** manifolds, int numManifolds) const {
-  btScalar fastest = -solving_.impactSpeed;
+  btScalar fastest = -solving_.liveSpeed;
   for (int m = 0; m < numManifolds; ++m) {
     const btPersistentManifold& manifold = *manifolds[m];
     const btCollisionObject* a = manifold.getBody0();
@@ -48,11 +56,10 @@ btScalar IslandSolver::solveGroup(btCollisionObject** bodies, int numBodies,
                                   btTypedConstraint** constraints, int numConstraints,
                                   const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
                                   btDispatcher* dispatcher) {
-  bool impact = Strikes(manifolds, numManifolds);
+  bool live = Moves(bodies, numBodies) || Strikes(manifolds, numManifolds);
   btContactSolverInfo island = info;
-  island.m_numIterations = impact ? solving_.impactIterations : solving_.calmIterations;
-  SetLinearErp(constraints, numConstraints,
-               impact ? solving_.impactJointErp : solving_.calmJointErp);
+  island.m_numIterations = live ? solving_.liveIterations : solving_.calmIterations;
+  SetLinearErp(constraints, numConstraints, live ? solving_.liveJointErp : solving_.calmJointErp);
   return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds,
                                                          constraints, numConstraints, island,
                                                          debugDrawer, dispatcher);

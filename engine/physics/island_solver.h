@@ -1,9 +1,9 @@
-// The sequential-impulse solver, set per island by what happens in it. Where
-// something strikes a surface, the full iterations and Bullet's soft joint error
-// correction let the hit's impulse carry through a ragdoll's joints into the
-// contact, as breaking parts needs. Anywhere else (resting, dragged, flying),
-// fewer iterations with stiffer correction of the joints' linear axes hold them
-// as tight.
+// The sequential-impulse solver, set per island by what happens in it. Where a
+// body moves or a contact closes at liveSpeed or more (a drag, a fling, a fall,
+// a hit), the full iterations and Bullet's soft joint error correction: a hit's
+// impulse then carries through a ragdoll's joints into the contact, as breaking
+// parts needs. A calm island (resting, or nearly) takes fewer iterations with
+// stiffer correction of the joints' linear axes, which hold them as tight.
 #pragma once
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
@@ -11,10 +11,10 @@
 namespace rf::detail {
 
 struct IslandSolving {
-  int impactIterations = 20;    // an island with a contact closing at impactSpeed or more
-  int calmIterations = 8;       // any other island
-  float impactSpeed = 1.0f;     // m/s along the contact normal
-  float impactJointErp = 0.2f;  // share of a joint's linear error corrected a step
+  int liveIterations = 20;
+  int calmIterations = 8;
+  float liveSpeed = 1.0f;     // m/s
+  float liveJointErp = 0.2f;  // share of a joint's linear error corrected a step
   float calmJointErp = 0.8f;
 };
 
@@ -29,6 +29,7 @@ class IslandSolver : public btSequentialImpulseConstraintSolver {
                       btDispatcher* dispatcher) override;
 
  private:
+  bool Moves(btCollisionObject** bodies, int numBodies) const;
   bool Strikes(btPersistentManifold** manifolds, int numManifolds) const;
 
   IslandSolving solving_;

@@ -128,9 +128,9 @@ void PhysicsWorld::Impl::ApplySolverSettings(const PhysicsSettings& s) {
   // Islands one by one, so that a hit in one does not cost every other the full count.
   info.m_minimumSolverBatchSize = 1;
   detail::IslandSolving solving;
-  solving.impactIterations = s.solverIterations;
+  solving.liveIterations = s.solverIterations;
   solving.calmIterations = std::min(s.calmSolverIterations, s.solverIterations);
-  solving.impactSpeed = s.impactSpeed;
+  solving.liveSpeed = s.calmSpeed;
   solver->setSolving(solving);
 }
 

@@ -43,7 +43,7 @@ Result<PhysicsSettings> ParsePhysicsSettings(const nlohmann::json& j, const std:
       !(st = ReadKey(j, "fixedTimestep", s.fixedTimestep)) ||
       !(st = ReadKey(j, "solverIterations", s.solverIterations)) ||
       !(st = ReadKey(j, "calmSolverIterations", s.calmSolverIterations)) ||
-      !(st = ReadKey(j, "impactSpeed", s.impactSpeed)) ||
+      !(st = ReadKey(j, "calmSpeed", s.calmSpeed)) ||
       !(st = ReadKey(j, "queriesHitTriggers", s.queriesHitTriggers)) ||
       !(st = ReadKey(j, "sleepLinearVelocity", s.sleepLinearVelocity)) ||
       !(st = ReadKey(j, "sleepAngularVelocity", s.sleepAngularVelocity)) ||
@@ -58,8 +58,8 @@ Result<PhysicsSettings> ParsePhysicsSettings(const nlohmann::json& j, const std:
     return Error{where + "/solverIterations: expected 1 to 1000"};
   if (s.calmSolverIterations < 1 || s.calmSolverIterations > 1000)
     return Error{where + "/calmSolverIterations: expected 1 to 1000"};
-  if (!(s.impactSpeed >= 0 && s.impactSpeed < 1e6f))
-    return Error{where + "/impactSpeed: expected metres per second, 0 or more"};
+  if (!(s.calmSpeed >= 0 && s.calmSpeed < 1e6f))
+    return Error{where + "/calmSpeed: expected metres per second, 0 or more"};
   return s;
 }
 

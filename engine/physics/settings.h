@@ -14,16 +14,16 @@ namespace rf {
 struct PhysicsSettings {
   Vector3 gravity{0, -9.81f, 0};  // m/s^2
   float fixedTimestep = 0.02f;    // seconds; one Bullet step per fixed step
-  // Sequential-impulse iterations per step in an island where something strikes
-  // a surface at impactSpeed or more: the hit's impulse then carries through a
-  // ragdoll's joints into the contact, as breaking parts needs. Any other island
+  // Sequential-impulse iterations per step in an island where a body moves or a
+  // contact closes at calmSpeed or more: a hit's impulse then carries through a
+  // ragdoll's joints into the contact, as breaking parts needs. A calm island
   // takes calmSolverIterations, with stiffer correction of the joints' linear
   // error. A 16-body ragdoll on 6-DOF spring joints with muscle drives, at 0.02 s,
   // lying down: its joints open by 2.7 mm at 8 so (3.3 mm at 20 and 7.6 mm at 8
   // with Bullet's soft correction), and a pinned one stands still.
   int solverIterations = 20;
   int calmSolverIterations = 8;
-  float impactSpeed = 1.0f;  // m/s: a contact closing this fast
+  float calmSpeed = 1.0f;  // m/s
   bool queriesHitTriggers = true;
   float sleepLinearVelocity = 0.1f;  // m/s: below this (and the angular one) for 2 s, a body sleeps
   float sleepAngularVelocity = 0.1f;  // rad/s
