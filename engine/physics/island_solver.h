@@ -13,7 +13,7 @@ namespace rf::detail {
 struct IslandSolving {
   int liveIterations = 20;
   int calmIterations = 8;
-  float liveSpeed = 1.0f;     // m/s
+  float liveSpeed = 0.75f;    // m/s
   float liveJointErp = 0.2f;  // share of a joint's linear error corrected a step
   float calmJointErp = 0.8f;
 };

@@ -23,7 +23,7 @@ struct PhysicsSettings {
   // with Bullet's soft correction), and a pinned one stands still.
   int solverIterations = 20;
   int calmSolverIterations = 8;
-  float calmSpeed = 1.0f;  // m/s
+  float calmSpeed = 0.75f;  // m/s
   bool queriesHitTriggers = true;
   float sleepLinearVelocity = 0.1f;  // m/s: below this (and the angular one) for 2 s, a body sleeps
   float sleepAngularVelocity = 0.1f;  // rad/s
