@@ -19,8 +19,8 @@ struct PhysicsSettings {
   // ragdoll's joints into the contact, as breaking parts needs. A calm island
   // takes calmSolverIterations, with stiffer correction of the joints' linear
   // error. A 16-body ragdoll on 6-DOF spring joints with muscle drives, at 0.02 s,
-  // lying down: its joints open by 2.7 mm at 8 so (3.3 mm at 20 and 7.6 mm at 8
-  // with Bullet's soft correction), and a pinned one stands still.
+  // come to rest: its joints open by 2.3 mm at 8 so, 3.3 mm at 20 and 7.6 mm at 8
+  // with Bullet's soft correction; a pinned one stands still.
   int solverIterations = 20;
   int calmSolverIterations = 8;
   float calmSpeed = 0.75f;  // m/s

@@ -123,5 +123,6 @@ TEST(SweptWall, AFlungLimbStaysOnItsSideOfATenCentimetreWall) {
     EXPECT_LT(limb.transform().position().x, 0.0f);
   }
 }
+
 }  // namespace
 }  // namespace rf::testing
