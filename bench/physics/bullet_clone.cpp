@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/physics/island_solver.h"
+
 namespace rf::bench {
 
 namespace {
@@ -62,7 +64,11 @@ RawWorld::RawWorld(btDiscreteDynamicsWorld& source, bool softBodies) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
-  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  // The same solver as the source, with its iterations by island.
+  auto solver = std::make_unique<rf::detail::IslandSolver>();
+  if (auto* ours = dynamic_cast<rf::detail::IslandSolver*>(source.getConstraintSolver()))
+    solver->setSolving(ours->solving());
+  solver_ = std::move(solver);
   if (softBodies) {
     auto soft = std::make_unique<btSoftRigidDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                            solver_.get(), config_.get());

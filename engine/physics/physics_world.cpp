@@ -87,7 +87,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   config = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
-  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  solver = std::make_unique<IslandSolver>();
   world = std::make_unique<SweptWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                        config.get(), *this);
   filter = std::make_unique<OverlapFilter>(*this);
@@ -122,6 +122,18 @@ void PhysicsWorld::Impl::ForgetPairs(btCollisionObject* obj) {
     world->getPairCache()->cleanProxyFromPairs(obj->getBroadphaseHandle(), dispatcher.get());
 }
 
+void PhysicsWorld::Impl::ApplySolverSettings(const PhysicsSettings& s) {
+  btContactSolverInfo& info = world->getSolverInfo();
+  info.m_numIterations = s.solverIterations;
+  // Islands one by one, so that a hit in one does not cost every other the full count.
+  info.m_minimumSolverBatchSize = 1;
+  detail::IslandSolving solving;
+  solving.liveIterations = s.solverIterations;
+  solving.calmIterations = std::min(s.calmSolverIterations, s.solverIterations);
+  solving.liveSpeed = s.calmSpeed;
+  solver->setSolving(solving);
+}
+
 void PhysicsWorld::Impl::ApplyBodyState(BodySlot& b) {
   Rigidbody& rb = *b.rb;
   btRigidBody& body = *b.body;
@@ -151,7 +163,7 @@ PhysicsWorld::PhysicsWorld(PhysicsSettings settings)
     : settings_(std::move(settings)), impl_(std::make_unique<Impl>(*this)) {
   impl_->world->setGravity(bt::ToBt(settings_.gravity));
   impl_->world->getWorldInfo().m_gravity = bt::ToBt(settings_.gravity);
-  impl_->world->getSolverInfo().m_numIterations = settings_.solverIterations;
+  impl_->ApplySolverSettings(settings_);
   setSoftBodySettings(softSettings_);
   if (!Engine::HasCurrent()) return;
   lastDt_ = engine().time().fixedDeltaTime;
@@ -179,7 +191,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::ApplySettings(const PhysicsSettings& s) {
   settings_ = s;
   setGravity(s.gravity);
-  impl_->world->getSolverInfo().m_numIterations = s.solverIterations;
+  impl_->ApplySolverSettings(s);
   if (Engine::HasCurrent()) engine().time().fixedDeltaTime = s.fixedTimestep;
   for (auto& b : impl_->bodies) b->dirty = true;
   impl_->topologyDirty = true;

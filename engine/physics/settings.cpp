@@ -42,6 +42,8 @@ Result<PhysicsSettings> ParsePhysicsSettings(const nlohmann::json& j, const std:
   if (!(st = ReadKey(j, "gravity", s.gravity)) ||
       !(st = ReadKey(j, "fixedTimestep", s.fixedTimestep)) ||
       !(st = ReadKey(j, "solverIterations", s.solverIterations)) ||
+      !(st = ReadKey(j, "calmSolverIterations", s.calmSolverIterations)) ||
+      !(st = ReadKey(j, "calmSpeed", s.calmSpeed)) ||
       !(st = ReadKey(j, "queriesHitTriggers", s.queriesHitTriggers)) ||
       !(st = ReadKey(j, "sleepLinearVelocity", s.sleepLinearVelocity)) ||
       !(st = ReadKey(j, "sleepAngularVelocity", s.sleepAngularVelocity)) ||
@@ -54,6 +56,10 @@ Result<PhysicsSettings> ParsePhysicsSettings(const nlohmann::json& j, const std:
     return Error{where + "/fixedTimestep: expected seconds between 0.0001 and 1"};
   if (s.solverIterations < 1 || s.solverIterations > 1000)
     return Error{where + "/solverIterations: expected 1 to 1000"};
+  if (s.calmSolverIterations < 1 || s.calmSolverIterations > 1000)
+    return Error{where + "/calmSolverIterations: expected 1 to 1000"};
+  if (!(s.calmSpeed >= 0 && s.calmSpeed < 1e6f))
+    return Error{where + "/calmSpeed: expected metres per second, 0 or more"};
   return s;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/contact_tracker.h"
+#include "engine/physics/island_solver.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -195,7 +196,7 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
-  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<detail::IslandSolver> solver;
   std::unique_ptr<btSoftRigidDynamicsWorld> world;
   std::unique_ptr<btOverlapFilterCallback> filter;
 
@@ -238,6 +239,7 @@ struct PhysicsWorld::Impl {
   void RebuildBody(detail::BodySlot& b);
   // Drag, gravity and freezes, which need no rebuild.
   void ApplyBodyState(detail::BodySlot& b);
+  void ApplySolverSettings(const PhysicsSettings& s);
   void RebuildColliderObject(detail::ColliderSlot& c);
   void RemoveBodyFromWorld(detail::BodySlot& b);
   void RemoveColliderObject(detail::ColliderSlot& c);

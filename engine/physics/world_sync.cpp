@@ -7,6 +7,7 @@
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/force_math.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/padded_shape.h"
 #include "engine/physics/world_internal.h"
 
 namespace rf {
@@ -15,8 +16,12 @@ using namespace detail;
 
 namespace {
 
-// A thin body needs swept collision to not pass through the ground in one step.
-constexpr float kCcdFraction = 0.5f;
+// Swept collision starts where one step could carry a body through the thinnest
+// wall levels have: while it moves less than its half thickness and a part of
+// the wall's half, its centre stays on the near half of a wall it enters, and the
+// contact pushes it back out the way it came.
+constexpr float kThinnestWall = 0.1f;  // metres
+constexpr float kWallShare = 0.8f;     // of the wall's half thickness, for a slanted hit
 constexpr float kMinInertia = 1e-6f;
 
 bool NearIdentity(const btTransform& t) {
@@ -238,8 +243,11 @@ void PhysicsWorld::Impl::RebuildBody(BodySlot& b) {
   body.setSleepingThresholds(s.sleepLinearVelocity, s.sleepAngularVelocity);
   btVector3 lo, hi;
   shape->getAabb(btTransform::getIdentity(), lo, hi);
-  float extent = std::max((hi - lo).minAxis() > 0 ? (hi - lo)[(hi - lo).minAxis()] : 0.0f, 0.01f);
-  body.setCcdMotionThreshold(extent * kCcdFraction);
+  btVector3 size = hi - lo;
+  float extent = std::max(size[size.minAxis()], 0.01f);  // its thinnest way across
+  // Shapes' boxes reach beyond their surface on every side.
+  float thickness = std::max(extent - 2 * kShapeBoxReach, 0.01f);
+  body.setCcdMotionThreshold(thickness * 0.5f + kThinnestWall * 0.5f * kWallShare);
   body.setCcdSweptSphereRadius(extent * 0.4f);
 
   b.group = kinematic ? kKinematic : kDynamic;

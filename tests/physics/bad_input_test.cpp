@@ -106,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSettings{R"({"gravity": [0, -9.81]})", "/gravity"},
                       BadSettings{R"({"fixedTimestep": 0})", "/fixedTimestep"},
                       BadSettings{R"({"solverIterations": 0})", "/solverIterations"},
+                      BadSettings{R"({"calmSolverIterations": 0})", "/calmSolverIterations"},
+                      BadSettings{R"({"calmSpeed": -1})", "/calmSpeed"},
+                      BadSettings{R"({"calmSpeed": "fast"})", "/calmSpeed"},
                       BadSettings{R"({"layers": {"3": "Ragdoll"}})", "8 to 31"},
                       BadSettings{R"({"layers": {"x": "Ragdoll"}})", "/layers/x"}));
 

@@ -94,5 +94,35 @@ TEST(SweptWall, SmallFastBodyDoesNotPassThroughAThinWall) {
   }
 }
 
+// A ragdoll's forearm (a 0.045 m capsule) flung broadside at the thinnest wall a
+// level has, from just beyond contact range (nothing holds it before it moves):
+// from speeds a step carries it well into the wall unswept, to the bot's fastest
+// flings (about 50 m/s over the 51 levels) and a launcher's shot. Its centre never
+// passes the wall's middle, past which the contact would push it out the far side.
+TEST(SweptWall, AFlungLimbStaysOnItsSideOfATenCentimetreWall) {
+  for (float speed : {3.0f, 4.0f, 4.2f, 5.0f, 7.0f, 10.0f, 25.0f, 50.0f, 200.0f}) {
+    SCOPED_TRACE(speed);
+    Engine e;
+    e.AddSystem<PhysicsWorld>().setGravity(Vector3::zero());
+    GameObject& wall = e.CreateObject("wall");
+    wall.transform().setPosition({0.05f, 0, 0});  // faces at x = 0 and 0.1
+    ASSERT_TRUE(wall.AddComponent<BoxCollider>().setSize({0.1f, 4, 4}));
+    GameObject& limb = e.CreateObject("forearm");
+    limb.transform().setPosition({-0.045f - 0.025f, 0, 0});
+    auto& capsule = limb.AddComponent<CapsuleCollider>();
+    ASSERT_TRUE(capsule.setRadius(0.045f));
+    ASSERT_TRUE(capsule.setHeight(0.28f));
+    auto& rb = limb.AddComponent<Rigidbody>();
+    ASSERT_TRUE(rb.setMass(1.2f));
+    e.RunFrame(0.02);
+    rb.setVelocity({speed, 0, 0});
+    for (int i = 0; i < 50; ++i) {
+      e.RunFrame(0.02);
+      ASSERT_LT(limb.transform().position().x, 0.05f) << "step " << i;
+    }
+    EXPECT_LT(limb.transform().position().x, 0.0f);
+  }
+}
+
 }  // namespace
 }  // namespace rf::testing
