@@ -125,9 +125,15 @@ void ReplayView::Render() {
   Window();
 }
 
-// The picture (drag: turn; click: full screen and back), then the speeds.
+// The picture (drag: turn; click: full screen and back), then the speeds:
+// under it in the corner, in a window of their own over it at full screen
+// (items of one window that overlap would all take the click).
 void ReplayView::Window() {
   const ImGuiIO& io = ImGui::GetIO();
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                                 ImGuiWindowFlags_NoSavedSettings |
+                                 ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
+                                 ImGuiWindowFlags_NoMove;
   ImVec2 size(static_cast<float>(textureWidth_), static_cast<float>(textureHeight_));
   if (fullScreen_) {
     ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -137,28 +143,37 @@ void ReplayView::Window() {
   }
   ImGui::SetNextWindowBgAlpha(0.7f);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, fullScreen_ ? ImVec2(0, 0) : ImVec2(4, 4));
-  ImGui::Begin("##instant replay", nullptr,
-               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                   ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove);
-  ImVec2 corner = ImGui::GetCursorScreenPos();  // full screen: the buttons go over the picture
-  ImGui::ImageButton(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture_)), size,
-                     ImVec2(0, 1), ImVec2(1, 0), 0);
-  if (ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left, 3)) {
+  ImGui::Begin("##instant replay", nullptr, flags | ImGuiWindowFlags_NoBringToFrontOnFocus);
+  ImGui::PopStyleVar();
+  ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture_)), size, ImVec2(0, 1),
+               ImVec2(1, 0));
+  // Pointer state read directly: a press that moves turns, one that stays is a click.
+  if (ImGui::IsItemHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+    pressOnPicture_ = true;
+    pressAt_ = {io.MousePos.x, io.MousePos.y};
+  } else if (pressOnPicture_ && io.MouseDown[ImGuiMouseButton_Left]) {
     camera_.yaw += io.MouseDelta.x * 0.4f;
     camera_.pitch = std::clamp(camera_.pitch + io.MouseDelta.y * 0.3f, -10.0f, 80.0f);
-    turnedByHand_ = true;
-  } else if (ImGui::IsItemDeactivated() &&
-             ImGui::GetMouseDragDelta(ImGuiMouseButton_Left, 3).x == 0 &&
-             ImGui::GetMouseDragDelta(ImGuiMouseButton_Left, 3).y == 0) {
-    fullScreen_ = !fullScreen_;
+    if (io.MouseDelta.x != 0 || io.MouseDelta.y != 0) turnedByHand_ = true;
+  } else if (pressOnPicture_) {
+    pressOnPicture_ = false;
+    float dx = io.MousePos.x - pressAt_.x, dy = io.MousePos.y - pressAt_.y;
+    if (dx * dx + dy * dy < 9) fullScreen_ = !fullScreen_;
   }
+  if (ImGui::IsItemHovered())
+    ImGui::SetTooltip(fullScreen_ ? "Drag: turn   Click: back to the corner"
+                                  : "Drag: turn   Click: full screen");
   if (fullScreen_) {
-    ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(corner.x + 6, corner.y + 6),
-                                              ImVec2(corner.x + 310, corner.y + 46),
-                                              IM_COL32(20, 24, 32, 170), 6);
-    ImGui::SetCursorScreenPos(ImVec2(corner.x + 12, corner.y + 12));
+    ImGui::End();
+    ImGui::SetNextWindowPos(ImVec2(12, 12));
+    ImGui::SetNextWindowBgAlpha(0.65f);
+    ImGui::Begin("##instant replay speeds", nullptr, flags);
   }
+  SpeedButtons();
+  ImGui::End();
+}
+
+void ReplayView::SpeedButtons() {
   ImGui::TextColored(ImVec4(1, 0.85f, 0.3f, 1), "REPLAY %s", SpeedName(speed_).c_str());
   for (float s : kReplaySpeeds) {
     ImGui::SameLine();
@@ -168,11 +183,6 @@ void ReplayView::Window() {
     if (ImGui::SmallButton(label.c_str())) speed_ = s;
     if (chosen) ImGui::PopStyleColor();
   }
-  if (ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows))
-    ImGui::SetTooltip(fullScreen_ ? "Drag: turn   Click: back to the corner"
-                                  : "Drag: turn   Click: full screen");
-  ImGui::End();
-  ImGui::PopStyleVar();
 }
 
 }  // namespace rf::app

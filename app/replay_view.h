@@ -29,6 +29,7 @@ class ReplayView : public EngineSystem {
   void DrawPicture(int width, int height);
   bool Showable() const;
   void Window();
+  void SpeedButtons();
   void NoteStartMaterials();
 
   Engine& engine_;
@@ -37,6 +38,8 @@ class ReplayView : public EngineSystem {
   bool showing_ = false;
   bool fullScreen_ = false;
   bool turnedByHand_ = false;
+  bool pressOnPicture_ = false;
+  Vector2 pressAt_;  // window pixels
   float speed_ = 0.25f;
   double clipTime_ = 0;
   double holdTime_ = 0;
