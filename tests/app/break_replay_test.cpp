@@ -37,8 +37,8 @@ constexpr int kFps = 60;
 
 // A body falling freely: its pose is known at every frame.
 struct Drop {
+  std::unique_ptr<Display> display;  // outlives the engine, whose systems use its window
   Engine engine;
-  std::unique_ptr<Display> display;
   Rigidbody* body = nullptr;
   Drop() {
     display = std::move(*OpenDisplay(engine, DisplayOptions{}));
@@ -200,6 +200,7 @@ std::vector<json> TraceWithoutClock(const std::string& file) {
 // With `slowMotion`, the window's time keys are there and M is pressed early on.
 json PlayTwoLevels(const std::string& data, const std::string& trace, bool replayOn,
                    bool slowMotion = false) {
+  std::unique_ptr<Display> display;  // outlives the engine, whose systems use its window
   Engine engine;
   engine.randomSeed = 5;
   SessionPlan plan;
@@ -213,8 +214,9 @@ json PlayTwoLevels(const std::string& data, const std::string& trace, bool repla
   start.prefs = engine.prefs().values();
   start.sdk = plan.sdk;
   start.seed = 5;
-  auto display = OpenDisplay(engine, DisplayOptions{});
-  if (!display) return "display";
+  auto opened = OpenDisplay(engine, DisplayOptions{});
+  if (!opened) return "display";
+  display = std::move(*opened);
   if (!InstallEngineSystems(engine, plan.contentDir, true) || !InstallContent(engine, plan))
     return "content";
   auto first = StartSceneName(engine, plan);
