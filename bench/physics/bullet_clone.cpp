@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/physics/island_solver.h"
+#include "engine/physics/pair_dispatcher.h"
 
 namespace rf::bench {
 
@@ -62,7 +63,8 @@ RawWorld::RawWorld(btDiscreteDynamicsWorld& source, bool softBodies) {
     config_ = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
   else
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  // The same dispatcher as the source, which passes over pairs that cannot touch.
+  dispatcher_ = std::make_unique<rf::detail::PairDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   // The same solver as the source, with its iterations by island.
   auto solver = std::make_unique<rf::detail::IslandSolver>();

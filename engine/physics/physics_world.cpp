@@ -8,6 +8,7 @@
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/constant_force.h"
 #include "engine/physics/force_math.h"
+#include "engine/physics/pair_dispatcher.h"
 #include "engine/physics/swept_world.h"
 #include "engine/physics/world_internal.h"
 
@@ -85,7 +86,7 @@ Pose WorldPose(const Transform& t) {
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   config = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
-  dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  dispatcher = std::make_unique<PairDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<IslandSolver>();
   world = std::make_unique<SweptWorld>(dispatcher.get(), broadphase.get(), solver.get(),
