@@ -178,6 +178,32 @@ TEST(ReplayScene, AMeshUnderABodyFollowsTheReplayedBody) {
   EXPECT_EQ(ball.transform().position().y, 2) << "the live body is not moved";
 }
 
+// The clip ends before the break: a skin greyed since its level began is
+// drawn in the materials noted at the start; one not noted wears what it has.
+TEST(ReplayScene, ASkinWearsTheMaterialsItsLevelBeganWith) {
+  Material red("Unlit"), grey("Unlit");  // outlive the renderers
+  red.setColor({1, 0, 0, 1});
+  grey.setColor({0.5f, 0.5f, 0.5f, 1});
+  Drop drop;
+  GameObject& rig = drop.engine.CreateObject("rig");
+  auto& skin = rig.AddComponent<SkinnedMeshRenderer>();
+  skin.bones = {&drop.body->transform()};
+  skin.sharedMaterials = {&red};
+  StartMaterials start{{&skin, skin.sharedMaterials}};
+  skin.setMaterials({&grey});
+
+  auto* render = drop.engine.GetSystem<RenderSystem>();
+  ASSERT_NE(render, nullptr);
+  std::map<const Rigidbody*, Pose> none;
+  for (auto [noted, color] :
+       {std::pair{&start, red.GetColor("_Color")},
+        std::pair{static_cast<StartMaterials*>(nullptr), grey.GetColor("_Color")}}) {
+    std::vector<MeshDraw> draws = ReplayMeshes(*render, none, this, noted);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].color, color) << (noted ? "noted at the start" : "not noted");
+  }
+}
+
 // ---------------------------------------------------------------- a won level
 
 // What one live run of the first two levels left behind.
