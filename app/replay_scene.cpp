@@ -43,17 +43,6 @@ Pose ReplayedPose(const Transform& t, const std::map<const Rigidbody*, Pose>& bo
   return CarriedWith(body->transform(), it->second, t.position(), t.rotation());
 }
 
-MeshDraw MeshDrawOf(const Renderer& r, const Material* m, std::shared_ptr<const Mesh> mesh,
-                    Matrix4x4 model) {
-  MeshDraw d;
-  d.mesh = std::move(mesh);
-  d.model = model;
-  d.castShadows = r.castShadows;
-  d.receiveShadows = r.receiveShadows;
-  ApplyMaterial(m, d);
-  return d;
-}
-
 bool BoneInPlay(const Ref<Transform>& bone) {
   return bone && bone->gameObject().activeInHierarchy();
 }
@@ -80,8 +69,8 @@ void AddReplayedBody(const SkinnedMeshRenderer& s, const std::vector<Ref<Materia
   const size_t nm = materials.size();
   for (size_t i = 0; i < meshes.size(); ++i) {
     if (meshes[i]->triangles.empty()) continue;
-    out.push_back(MeshDrawOf(s, nm ? materials[i % nm].get() : nullptr, std::move(meshes[i]),
-                             Matrix4x4::TRS(origin, Quaternion::identity(), Vector3::one())));
+    out.push_back(DrawFor(s, nm ? materials[i % nm].get() : nullptr, std::move(meshes[i]),
+                          Matrix4x4::TRS(origin, Quaternion::identity(), Vector3::one())));
     out.back().streamOwner = owner;
     out.back().streamSlot = firstSlot + static_cast<int>(i);
   }
@@ -95,8 +84,8 @@ void AddReplayedBones(const SkinnedMeshRenderer& s, const std::vector<Ref<Materi
     if (!BoneInPlay(s.bones[i])) continue;
     Pose p = ReplayedPose(*s.bones[i], bodies);
     out.push_back(
-        MeshDrawOf(s, nm ? materials[i % nm].get() : nullptr, PrimitiveMesh(PrimitiveType::Sphere),
-                   Matrix4x4::TRS(p.position, p.rotation, Vector3::one() * (2 * s.boneRadius))));
+        DrawFor(s, nm ? materials[i % nm].get() : nullptr, PrimitiveMesh(PrimitiveType::Sphere),
+                Matrix4x4::TRS(p.position, p.rotation, Vector3::one() * (2 * s.boneRadius))));
   }
 }
 
@@ -174,8 +163,8 @@ std::vector<MeshDraw> ReplayMeshes(const RenderSystem& render,
     auto* filter = r->GetComponent<MeshFilter>();
     if (!filter || !dynamic_cast<MeshRenderer*>(r)) continue;
     Pose p = ReplayedPose(r->transform(), bodies);
-    out.push_back(MeshDrawOf(*r, r->sharedMaterial(), filter->sharedMesh(),
-                             Matrix4x4::TRS(p.position, p.rotation, r->transform().lossyScale())));
+    out.push_back(DrawFor(*r, r->sharedMaterial(), filter->sharedMesh(),
+                          Matrix4x4::TRS(p.position, p.rotation, r->transform().lossyScale())));
   }
   return out;
 }

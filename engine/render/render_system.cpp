@@ -113,6 +113,17 @@ void ApplyMaterial(const Material* m, MeshDraw& d) {
   }
 }
 
+MeshDraw DrawFor(const Renderer& r, const Material* m, std::shared_ptr<const Mesh> mesh,
+                 Matrix4x4 model) {
+  MeshDraw d;
+  d.mesh = std::move(mesh);
+  d.model = model;
+  d.castShadows = r.castShadows;
+  d.receiveShadows = r.receiveShadows;
+  ApplyMaterial(m, d);
+  return d;
+}
+
 namespace {
 
 using SpareVertices = std::vector<std::vector<SpriteVertex>>;
@@ -157,17 +168,6 @@ SceneEnvironment FindEnvironment(std::vector<RenderSettings*>& found,
           s->skyHorizonColor, s->skyGroundColor,     s->fog,
           s->fogColor,        s->fogStartDistance,   s->fogEndDistance,
           s->shadowDistance,  s->smoothEdges};
-}
-
-MeshDraw DrawFor(const Renderer& r, const Material* m, std::shared_ptr<const Mesh> mesh,
-                 Matrix4x4 model) {
-  MeshDraw d;
-  d.mesh = std::move(mesh);
-  d.model = model;
-  d.castShadows = r.castShadows;
-  d.receiveShadows = r.receiveShadows;
-  ApplyMaterial(m, d);
-  return d;
 }
 
 // Each bone is a capsule to its first child bone, or a ball when it has none.

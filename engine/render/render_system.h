@@ -18,6 +18,7 @@
 namespace rf {
 
 class Material;
+class Renderer;
 class SkinnedMeshRenderer;
 
 // Builds the body a skin names (its rig and clothes); the render system keeps each one.
@@ -63,5 +64,8 @@ class RenderSystem : public EngineSystem {
 
 // How a material looks to the backend: shader kind, blend, colour, textures.
 void ApplyMaterial(const Material* m, MeshDraw& d);
+// One draw of `mesh` at `model` in `m`, with the renderer's shadow switches.
+MeshDraw DrawFor(const Renderer& r, const Material* m, std::shared_ptr<const Mesh> mesh,
+                 Matrix4x4 model);
 
 }  // namespace rf
