@@ -212,15 +212,6 @@ struct LevelRun {
   json replays;  // the re-runs' outcomes, one a win
 };
 
-std::vector<json> TraceWithoutClock(const std::string& file) {
-  static const std::regex clock("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
-  auto trace = ReadTrace(file);
-  for (auto& line : trace)
-    if (line.contains("msg") && line["msg"].is_string())
-      line["msg"] = std::regex_replace(line["msg"].get<std::string>(), clock, "CLOCK");
-  return trace;
-}
-
 // As the game starts a run: services, systems, content, the start-up scene; then
 // the bot plays two levels, until the third has run a few frames.
 // With `slowMotion`, the window's time keys are there and M is pressed early on.

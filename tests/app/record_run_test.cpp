@@ -25,17 +25,6 @@ std::string PoseHashLine(const std::string& output) {
   return m.str(0);
 }
 
-// The trace without the wall-clock times some log lines carry (the remote
-// data's fetch time), which no replay can repeat.
-std::vector<nlohmann::json> TraceWithoutClock(const std::string& file) {
-  static const std::regex clock("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
-  auto trace = ReadTrace(file);
-  for (auto& line : trace)
-    if (line.contains("msg") && line["msg"].is_string())
-      line["msg"] = std::regex_replace(line["msg"].get<std::string>(), clock, "CLOCK");
-  return trace;
-}
-
 // Each run in a fresh data folder, so both start from the same stored state.
 // Cut short just after the break, the ragdoll's pieces are still flying.
 TEST(RagflingRecord, ABotPlayedLevelReplaysToTheSameTraceAndPoses) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,17 @@ inline std::vector<nlohmann::json> OfKind(const std::vector<nlohmann::json>& tra
   for (auto& l : trace)
     if (l["k"] == kind) out.push_back(l);
   return out;
+}
+
+// The trace without the wall-clock times some log lines carry (the remote
+// data's fetch time), which no replay can repeat.
+inline std::vector<nlohmann::json> TraceWithoutClock(const std::string& file) {
+  static const std::regex clock("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
+  auto trace = ReadTrace(file);
+  for (auto& line : trace)
+    if (line.contains("msg") && line["msg"].is_string())
+      line["msg"] = std::regex_replace(line["msg"].get<std::string>(), clock, "CLOCK");
+  return trace;
 }
 
 }  // namespace rf::testing
