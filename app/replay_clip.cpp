@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/replace_file.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
 
@@ -113,16 +113,7 @@ Result<ReplayClip> ClipFromJson(const json& doc) {
 }
 
 Status SaveClip(const ReplayClip& clip, const std::string& path) {
-  std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << ClipJson(clip).dump()) || !out.flush())
-      return Error{"cannot write " + path};
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return Error{"cannot write " + path};
-  }
+  if (!ReplaceFile(path, ClipJson(clip).dump())) return Error{"cannot write " + path};
   return {};
 }
 

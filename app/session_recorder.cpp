@@ -1,8 +1,8 @@
 #include "app/session_recorder.h"
 
 #include <filesystem>
-#include <fstream>
 
+#include "engine/core/replace_file.h"
 #include "engine/input/input_system.h"
 
 namespace rf::app {
@@ -116,15 +116,7 @@ Status SessionRecorder::Save(const std::string& path) const {
   for (size_t i = 0; i < steps.size(); ++i)
     text += steps[i] + (i + 1 < steps.size() ? ",\n" : "\n");
   text += "]}\n";
-  std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << text) || !out.flush()) return Error{"cannot write " + path};
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return Error{"cannot write " + path};
-  }
+  if (!ReplaceFile(path, text)) return Error{"cannot write " + path};
   return {};
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/prefs_file.h"
+#include "engine/core/replace_file.h"
 
 namespace rf {
 
@@ -152,7 +153,7 @@ void Preferences::Flush() {
          " limit; the file keeps what was saved last");
     return;
   }
-  if (Status s = ReplacePrefsFile(path_, bytes); !s) {
+  if (Status s = ReplaceFile(path_, bytes); !s) {
     Fail("cannot save preferences: " + s.error());
     return;
   }

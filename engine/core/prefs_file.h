@@ -1,6 +1,5 @@
-// The preference file on disk: reading it without trusting it, and replacing
-// it atomically (temporary file, flush, rename), so a crash leaves the old or
-// the new file, never half of one. No Engine needed.
+// The preference file on disk, read without trusting it (it is replaced whole
+// through ReplaceFile). No Engine needed.
 #pragma once
 
 #include <string>
@@ -23,8 +22,6 @@ struct PrefsFileRead {
 };
 
 PrefsFileRead ReadPrefsFile(const std::string& path);
-// The message names the file that failed (the temporary one or `path`).
-Status ReplacePrefsFile(const std::string& path, const std::string& bytes);
 // `path`.corrupt-N for the first N not taken.
 std::string FreeAsideName(const std::string& path);
 
