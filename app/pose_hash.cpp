@@ -11,7 +11,7 @@ namespace rf::app {
 
 namespace {
 
-constexpr uint64_t kFnvOffset = 1469598103934665603ull;
+constexpr uint64_t kFnvOffset = 14695981039346656037ull;  // FNV-1a, 64 bits
 constexpr uint64_t kFnvPrime = 1099511628211ull;
 
 void Mix(uint64_t& h, const void* data, size_t size) {

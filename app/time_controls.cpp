@@ -7,6 +7,15 @@
 
 namespace rf::app {
 
+namespace {
+
+TimeKeys TimeKeysPressed() {
+  return {Input::GetKeyDown(KeyCode::M), Input::GetKeyDown(KeyCode::P),
+          Input::GetKeyDown(KeyCode::N)};
+}
+
+}  // namespace
+
 void ApplyTimeKeys(ViewTime& view, const TimeKeys& keys) {
   if (keys.cycleSpeed) view.NextSpeed();
   if (keys.togglePause) view.TogglePause();
@@ -29,17 +38,12 @@ void TimeControls::Render() {
   if (!ui || !ui->drawing()) return;
   ViewTime& view = engine_.time().view;
   // Letters typed into a text field are not commands.
-  if (!ImGui::GetIO().WantTextInput)
-    ApplyTimeKeys(view, {Input::GetKeyDown(KeyCode::M), Input::GetKeyDown(KeyCode::P),
-                         Input::GetKeyDown(KeyCode::N)});
+  if (!ImGui::GetIO().WantTextInput) ApplyTimeKeys(view, TimeKeysPressed());
   Bar(view);
   Label(view);
 }
 
-void TimeKeySystem::Render() {
-  ApplyTimeKeys(engine_.time().view, {Input::GetKeyDown(KeyCode::M), Input::GetKeyDown(KeyCode::P),
-                                      Input::GetKeyDown(KeyCode::N)});
-}
+void TimeKeySystem::Render() { ApplyTimeKeys(engine_.time().view, TimeKeysPressed()); }
 
 // Right, under the HUD's top row of buttons.
 void TimeControls::Bar(ViewTime& view) {
