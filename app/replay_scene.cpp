@@ -1,12 +1,12 @@
 #include "app/replay_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/detail_level.h"
-#include "engine/render/lighting.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skin_mesh.h"
@@ -169,51 +169,16 @@ std::vector<MeshDraw> ReplayMeshes(const RenderSystem& render,
   return out;
 }
 
-namespace {
-
-SceneLight LiveLight() {
-  SceneLight out;
-  for (Light* l : Engine::Current().FindObjectsOfType<Light>()) {
-    if (!l->isActiveAndEnabled()) continue;
-    out = {true,         l->transform().forward(),         l->color,
-           l->intensity, l->shadows != LightShadows::None, l->shadowStrength};
-    break;
-  }
-  return out;
-}
-
-SceneEnvironment LiveEnvironment() {
-  RenderSettings defaults;
-  const RenderSettings* s = &defaults;
-  for (RenderSettings* r : Engine::Current().FindObjectsOfType<RenderSettings>())
-    if (r->isActiveAndEnabled()) {
-      s = r;
-      break;
-    }
-  SceneEnvironment e{s->ambientSkyColor,
-                     s->ambientGroundColor,
-                     s->skyTopColor,
-                     s->skyHorizonColor,
-                     s->skyGroundColor,
-                     s->fog,
-                     s->fogColor,
-                     s->fogStartDistance,
-                     s->fogEndDistance,
-                     s->shadowDistance,
-                     false};
-  e.shadowDistance = std::min(e.shadowDistance, 15.0f);  // the ragdoll's surroundings only
-  return e;
-}
-
-}  // namespace
-
-FrameScene ReplayFrame(const ReplayCamera& camera, std::vector<MeshDraw> meshes, int width,
-                       int height) {
+FrameScene ReplayFrame(const ReplayCamera& camera, const FrameScene& live,
+                       std::vector<MeshDraw> meshes, int width, int height) {
   FrameScene f;
   f.width = width;
   f.height = height;
-  f.light = LiveLight();
-  f.environment = LiveEnvironment();
+  f.light = live.light;
+  f.environment = live.environment;
+  f.environment.smoothEdges = false;
+  // The ragdoll's surroundings only.
+  f.environment.shadowDistance = std::min(f.environment.shadowDistance, 15.0f);
   CameraView v;
   Quaternion turn = Quaternion::Euler(camera.pitch, camera.yaw, 0);
   Vector3 forward = turn * Vector3::forward();

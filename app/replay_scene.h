@@ -52,8 +52,8 @@ std::vector<MeshDraw> ReplayMeshes(const RenderSystem& render,
                                    const std::map<const Rigidbody*, Pose>& bodies,
                                    const void* owner, const StartMaterials* start = nullptr);
 
-// One view of `meshes` through the replay camera, lit as the live frame is.
-FrameScene ReplayFrame(const ReplayCamera& camera, std::vector<MeshDraw> meshes, int width,
-                       int height);
+// One view of `meshes` through the replay camera, lit as the live frame `live` is.
+FrameScene ReplayFrame(const ReplayCamera& camera, const FrameScene& live,
+                       std::vector<MeshDraw> meshes, int width, int height);
 
 }  // namespace rf::app

@@ -103,8 +103,9 @@ void ReplayView::DrawPicture(int width, int height) {
   if (!render || !render->backend().draws()) return;
   ClipSample s = SampleClip(shown_->clip, clipTime_);
   auto bodies = ReplayedBodies(engine_, shown_->clip, s);
-  render->backend().Draw(
-      ReplayFrame(camera_, ReplayMeshes(*render, bodies, this, &startMaterials_), width, height));
+  render->backend().Draw(ReplayFrame(camera_, render->lastFrame(),
+                                     ReplayMeshes(*render, bodies, this, &startMaterials_), width,
+                                     height));
   if (!texture_) glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   if (textureWidth_ != width || textureHeight_ != height) {

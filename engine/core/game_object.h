@@ -66,6 +66,7 @@ class GameObject final : public Object {
   // made (for every-frame callers); fn must not add or remove components.
   template <class T, class Fn>
   void ForEachComponent(Fn&& fn) const {
+    // The transform is every object's first component.
     if constexpr (std::is_base_of_v<T, Transform>) fn(const_cast<Transform&>(transform_));
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) fn(*t);
@@ -73,11 +74,7 @@ class GameObject final : public Object {
   // GetComponents added to the end of `out`, for look-ups that gather over many objects.
   template <class T>
   void AppendComponents(std::vector<T*>& out) const {
-    // The transform is every object's first component.
-    if constexpr (std::is_base_of_v<T, Transform>)
-      out.push_back(const_cast<Transform*>(&transform_));
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) out.push_back(t);
+    ForEachComponent<T>([&](T& c) { out.push_back(&c); });
   }
   // By registered type name, including base type names.
   Component* GetComponent(std::string_view typeName) const;

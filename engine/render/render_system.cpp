@@ -392,6 +392,8 @@ const SkinMesh* RenderSystem::BodyFor(const SkinnedMeshRenderer& skin) const {
   return it->second.get();
 }
 
+const FrameScene& RenderSystem::lastFrame() const { return work_->frame; }
+
 const FrameScene& RenderSystem::BuildFrame() const {
   FrameWork& w = *work_;
   FrameScene& f = w.frame;

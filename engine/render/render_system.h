@@ -40,6 +40,8 @@ class RenderSystem : public EngineSystem {
   // What the backend would draw this frame (also used by tests); it lives until the
   // next call, which refills the same lists.
   const FrameScene& BuildFrame() const;
+  // The frame BuildFrame made last (empty before the first).
+  const FrameScene& lastFrame() const;
   // Where skins that name a body get it; without one they draw capsules.
   void setBodySource(BodySource source) { bodySource_ = std::move(source); }
   // Without one, a bone counts as torn off once it strays from its parent.
