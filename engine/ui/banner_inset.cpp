@@ -8,8 +8,6 @@
 
 namespace rf {
 
-namespace {}
-
 float BottomBannerInset() {
   if (!Engine::HasCurrent()) return 0;
   float height = 0;
