@@ -35,7 +35,8 @@ class AutoplayBot {
   // Call once before every frame; false once the asked-for levels are done
   // or the bot cannot go on.
   bool BeforeFrame();
-  int levelsDone() const { return done_; }
+  // A won level counts from its break, though the bot waits on for the next.
+  int levelsDone() const { return done_ + (phase_ == Phase::Won ? 1 : 0); }
   int levelsWon() const { return won_; }
   // Why the bot stopped before its levels were done; empty when it did not.
   const std::string& stopReason() const { return stopReason_; }

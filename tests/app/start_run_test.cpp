@@ -108,6 +108,18 @@ TEST(RagflingAutoplay, CountsLevelsFromTheStartLevel) {
             (std::vector<std::string>{"boot", "level013"}));
 }
 
+// --frames ends the run after level001's break, before level002 starts: the
+// won level is counted in the summary.
+TEST(RagflingAutoplay, ARunCutAfterABreakCountsThatWin) {
+  TempDir dir;
+  ProcessResult r = Ragfling(kGameContent, dir / "data",
+                             {"--headless", "--autoplay", "--levels", "3", "--frames", "330"});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("level001: won in"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("level002:"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("autoplay: 1 of 1 levels won"), std::string::npos) << r.output;
+}
+
 // The game's content with level002 replaced by a file that does not parse.
 class BrokenLevelContent {
  public:
