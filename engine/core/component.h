@@ -57,12 +57,14 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The frame callbacks note, when left as they are here, that there is nothing to
+  // call, so the frame loop passes that behaviour by from then on.
+  virtual void FixedUpdate() { emptyCallbacks_ |= kFixedUpdateBit; }
+  virtual void Update() { emptyCallbacks_ |= kUpdateBit; }
+  virtual void LateUpdate() { emptyCallbacks_ |= kLateUpdateBit; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnGUI() {}
+  virtual void OnGUI() { emptyCallbacks_ |= kOnGuiBit; }
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnTriggerEnter(Collider&) {}
@@ -92,7 +94,9 @@ class Behaviour : public Component {
 
  private:
   friend class Engine;
+  static constexpr uint8_t kFixedUpdateBit = 1, kUpdateBit = 2, kLateUpdateBit = 4, kOnGuiBit = 8;
   bool frameCallbacks_ = true;
+  uint8_t emptyCallbacks_ = 0;  // frame callbacks found not overridden
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -29,6 +29,7 @@ Engine::~Engine() {
     if (go && !go->transform().parent()) DestroyNow(*go);
   FlushDestroys();
   routines_.reset();
+  systemLookups_.clear();
   systems_.clear();
   impl_->objects.clear();
   prefs_.Flush();  // the last frame's preference writes

@@ -123,13 +123,20 @@ class Engine {
     auto s = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *s;
     systems_.push_back(std::move(s));
+    systemLookups_.clear();  // a type found missing may be here now
     return ref;
   }
+  // Remembered per type: game code asks for systems many times a frame.
   template <class T>
   T* GetSystem() const {
+    const std::type_info* type = &typeid(T);
+    for (const SystemLookup& l : systemLookups_)
+      if (l.type == type) return static_cast<T*>(l.system);
+    T* found = nullptr;
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    systemLookups_.push_back({type, found});
+    return found;
   }
 
   // --- objects
@@ -241,7 +248,7 @@ class Engine {
   struct Impl;
   void RunPosted();
   void RunStarts();
-  void RunPhase(void (Behaviour::*callback)(), const char* name, bool afterStart);
+  void RunPhase(void (Behaviour::*callback)(), uint8_t bit, const char* name, bool afterStart);
   void RunDueCalls();
   void ApplySceneLoad();
   void FlushDestroys();
@@ -277,6 +284,11 @@ class Engine {
 
   std::unique_ptr<Impl> impl_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  struct SystemLookup {
+    const std::type_info* type;
+    void* system;  // as T*, or null when there is none
+  };
+  mutable std::vector<SystemLookup> systemLookups_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<SceneSource> sceneSource_;
   TimeState time_;

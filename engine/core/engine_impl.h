@@ -32,7 +32,12 @@ class SceneRefResolver : public RefResolver {
 struct Engine::Impl {
   std::vector<std::unique_ptr<GameObject>> objects;  // creation order; null once destroyed
   std::vector<Behaviour*> behaviours;                // creation order; null once destroyed
-  std::vector<Behaviour*> frameBehaviours;           // the same, only those with frame callbacks
+  // The same, only those with frame callbacks, each with the callbacks found empty.
+  struct FrameEntry {
+    Behaviour* behaviour;
+    uint8_t empty = 0;
+  };
+  std::vector<FrameEntry> frameBehaviours;
   std::vector<Behaviour*> pendingStart;
   // Weak handles: a scene load may free a queued object before the queue is flushed.
   std::vector<Ref<Object>> destroyQueue;

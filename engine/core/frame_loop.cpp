@@ -28,7 +28,7 @@ void Engine::RunFrame(double realDelta) {
     t.fixedTime += t.fixedDeltaTime;
     t.fixedStepCount++;
     t.inFixedStep = true;
-    RunPhase(&Behaviour::FixedUpdate, "FixedUpdate", true);
+    RunPhase(&Behaviour::FixedUpdate, Behaviour::kFixedUpdateBit, "FixedUpdate", true);
     for (auto& s : systems_) s->FixedStep(t.fixedDeltaTime);
     routines_->ResumeFixed();
     t.inFixedStep = false;
@@ -36,16 +36,16 @@ void Engine::RunFrame(double realDelta) {
   }
 
   RunStarts();
-  RunPhase(&Behaviour::Update, "Update", true);
+  RunPhase(&Behaviour::Update, Behaviour::kUpdateBit, "Update", true);
   routines_->ResumeFrame();
   RunDueCalls();
   for (auto& s : systems_) s->AfterUpdate();
-  RunPhase(&Behaviour::LateUpdate, "LateUpdate", true);
+  RunPhase(&Behaviour::LateUpdate, Behaviour::kLateUpdateBit, "LateUpdate", true);
 
   ApplySceneLoad();
 
   for (auto& s : systems_) s->Render();
-  RunPhase(&Behaviour::OnGUI, "OnGUI", false);
+  RunPhase(&Behaviour::OnGUI, Behaviour::kOnGuiBit, "OnGUI", false);
   routines_->ResumeEndOfFrame();
   for (auto& s : systems_) s->EndFrame();
 
@@ -55,13 +55,19 @@ void Engine::RunFrame(double realDelta) {
 
 // Behaviours created during the pass wait for the next one (the list grows behind n).
 // Only behaviours with frame callbacks are walked: colliders, bodies and joints are
-// most of a level's behaviours and have none.
-void Engine::RunPhase(void (Behaviour::*callback)(), const char* name, bool afterStart) {
-  size_t n = impl_->frameBehaviours.size();
+// most of a level's behaviours and have none. A callback found empty is not called
+// again, and its entry is passed by without reading the behaviour.
+void Engine::RunPhase(void (Behaviour::*callback)(), uint8_t bit, const char* name,
+                      bool afterStart) {
+  auto& list = impl_->frameBehaviours;
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = impl_->frameBehaviours[i];
-    if (b && (b->started_ || !afterStart) && b->isActiveAndEnabled())
-      GuardedCall(b, name, [&] { (b->*callback)(); });
+    if (list[i].empty & bit) continue;
+    Behaviour* b = list[i].behaviour;
+    if (!b || (afterStart && !b->started_) || !b->isActiveAndEnabled()) continue;
+    GuardedCall(b, name, [&] { (b->*callback)(); });
+    // The list may have grown meanwhile, and b been destroyed (its entry emptied).
+    if (list[i].behaviour == b && (b->emptyCallbacks_ & bit)) list[i].empty |= bit;
   }
 }
 

@@ -47,7 +47,7 @@ void Engine::AttachComponent(GameObject& go, Component& c) {
   impl_->behaviours.push_back(b);
   if (b->frameCallbacks_) {
     b->frameSlot_ = impl_->frameBehaviours.size();
-    impl_->frameBehaviours.push_back(b);
+    impl_->frameBehaviours.push_back({b});
   }
   if (!go.staged_ && go.activeInHierarchy_) {
     b->awoken_ = true;
@@ -174,7 +174,7 @@ void Engine::DestroyComponentNow(Component& c) {
     routines_->StopAll(b);
     CancelInvoke(*b, "");
     impl_->behaviours[b->slot_] = nullptr;
-    if (b->frameCallbacks_) impl_->frameBehaviours[b->frameSlot_] = nullptr;
+    if (b->frameCallbacks_) impl_->frameBehaviours[b->frameSlot_] = {nullptr};
     std::erase(impl_->pendingStart, b);
   }
   auto& comps = go.components_;
@@ -206,7 +206,7 @@ void Engine::DestroyNow(GameObject& root) {
         routines_->StopAll(b);
         CancelInvoke(*b, "");
         impl_->behaviours[b->slot_] = nullptr;
-        if (b->frameCallbacks_) impl_->frameBehaviours[b->frameSlot_] = nullptr;
+        if (b->frameCallbacks_) impl_->frameBehaviours[b->frameSlot_] = {nullptr};
       }
   std::erase_if(impl_->pendingStart, [](Behaviour* b) { return b->destroyPending(); });
   if (Transform* p = root.transform_.parent_) std::erase(p->children_, &root.transform_);
@@ -241,9 +241,9 @@ void Engine::FlushDestroys() {
     for (size_t i = 0; i < impl_->objects.size(); ++i) impl_->objects[i]->slot_ = i;
     std::erase(impl_->behaviours, nullptr);
     for (size_t i = 0; i < impl_->behaviours.size(); ++i) impl_->behaviours[i]->slot_ = i;
-    std::erase(impl_->frameBehaviours, nullptr);
+    std::erase_if(impl_->frameBehaviours, [](auto& f) { return !f.behaviour; });
     for (size_t i = 0; i < impl_->frameBehaviours.size(); ++i)
-      impl_->frameBehaviours[i]->frameSlot_ = i;
+      impl_->frameBehaviours[i].behaviour->frameSlot_ = i;
   }
 }
 

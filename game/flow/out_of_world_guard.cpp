@@ -87,8 +87,9 @@ std::optional<float> OutOfWorldGuard::NetHeight() const {
 
 bool OutOfWorldGuard::AnyHipsBelow(float line) const {
   // A broken ragdoll has won the level: the road to the next one is under way.
+  // The height first: it is the cheap test, and hips are above the line almost always.
   return std::any_of(hips_.begin(), hips_.end(), [line](const auto& h) {
-    return !Broken(*h) && h->transform().position().y < line;
+    return h->transform().position().y < line && !Broken(*h);
   });
 }
 

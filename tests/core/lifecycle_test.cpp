@@ -95,6 +95,32 @@ TEST_F(Lifecycle, PauseReachesActiveBehaviours) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"a.Pause", "a.Resume"}));
 }
 
+// Overrides only LateUpdate: the frame loop finds its other frame callbacks empty.
+struct LateOnly : Behaviour {
+  void LateUpdate() override { Log().push_back("late"); }
+};
+// Frees itself in its first Update, in the middle of the pass.
+struct GoneInUpdate : Behaviour {
+  void Update() override {
+    Log().push_back("gone");
+    Engine::Current().DestroyImmediate(this);
+  }
+};
+
+TEST_F(Lifecycle, CallbacksLeftEmptyArePassedByAndTheRestStillRun) {
+  auto& go = e.CreateObject("a");
+  go.AddComponent<LateOnly>();
+  e.CreateObject("b").AddComponent<GoneInUpdate>();
+  go.AddComponent<Recorder>().recordFrames = true;
+  Log().clear();
+  for (int i = 0; i < 3; ++i) e.RunFrame(0.02);
+  std::vector<std::string> frame = {"r.FixedUpdate", "r.Update", "late", "r.LateUpdate"};
+  std::vector<std::string> want = {"r.Start",  "r.FixedUpdate", "gone",
+                                   "r.Update", "late",          "r.LateUpdate"};
+  for (int i = 0; i < 2; ++i) want.insert(want.end(), frame.begin(), frame.end());
+  EXPECT_EQ(Log(), want);
+}
+
 // A scene source made in code: the scene's objects are awake before any Start.
 struct TwoObjectScene : SceneSource {
   std::vector<std::string> BuildList() const override { return {"boot", "one"}; }
