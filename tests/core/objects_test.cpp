@@ -166,6 +166,23 @@ TEST(Lookups, ByTypeInCreationOrderSkippingInactiveAndDestroyed) {
   EXPECT_EQ(e.FindObjectsOfType<Transform>(true).size(), 3u);
 }
 
+struct Clock : EngineSystem {};
+struct Radio : EngineSystem {};
+struct LoudRadio : Radio {};
+
+// A system asked for before it is added is found once it is there, by its own type or a base.
+TEST(Lookups, SystemsByTypeIncludingOnesAddedAfterAMiss) {
+  Engine e;
+  EXPECT_EQ(e.GetSystem<Radio>(), nullptr);
+  Clock& clock = e.AddSystem<Clock>();
+  EXPECT_EQ(e.GetSystem<Radio>(), nullptr);
+  LoudRadio& radio = e.AddSystem<LoudRadio>();
+  EXPECT_EQ(e.GetSystem<Radio>(), &radio);
+  EXPECT_EQ(e.GetSystem<LoudRadio>(), &radio);
+  EXPECT_EQ(e.GetSystem<Clock>(), &clock);
+  EXPECT_EQ(e.GetSystem<EngineSystem>(), &clock) << "the first added that fits";
+}
+
 TEST(Persistence, DontDestroyOnLoadMovesTheRoot) {
   Engine e;
   auto& root = e.CreateObject("GameManager");
