@@ -58,7 +58,8 @@ class Behaviour : public Component {
   virtual void OnEnable() {}
   virtual void Start() {}
   // The frame callbacks note, when left as they are here, that there is nothing to
-  // call, so the frame loop passes that behaviour by from then on.
+  // call, so the frame loop passes that behaviour by from then on: an override must
+  // not call these.
   virtual void FixedUpdate() { emptyCallbacks_ |= kFixedUpdateBit; }
   virtual void Update() { emptyCallbacks_ |= kUpdateBit; }
   virtual void LateUpdate() { emptyCallbacks_ |= kLateUpdateBit; }
