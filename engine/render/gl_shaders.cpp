@@ -56,19 +56,19 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 uniform vec2 uFog;  // start, end (metres)
+uniform vec3 uFogColor;
 
+// Fog is folded in here: each term is scaled by the clear share and the fog's colour
+// added, which is the per-pixel blend up to how the terms vary across a triangle.
 out vec3 vUnshadowed;  // ambient and emission
 out vec3 vShadowed;    // what the sun adds
 #ifdef SAMPLED
 out vec2 vUv;
 out vec3 vHighlight;   // added after the texture: it is not tinted by it
+out vec3 vAdded;       // emission and fog, not tinted either
 flat out vec4 vColor;
-flat out vec3 vEmission;
 #else
 flat out float vAlpha;
-#endif
-#ifdef FOG
-out float vFog;        // 0 clear .. 1 all fog
 #endif
 #ifdef SHADOWS
 uniform mat4 uLightViewProjection;
@@ -108,6 +108,14 @@ void main() {
   emission = aEmissionGloss.rgb;
   ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
 #endif
+  float clear = 1.0;
+  vec3 fog = vec3(0.0);
+#ifdef FOG
+  float f = clamp((distance(uCameraPosition, world.xyz) - uFog.x) / max(uFog.y - uFog.x, 0.001),
+                  0.0, 1.0);
+  clear = 1.0 - f;
+  fog = uFogColor * f;
+#endif
 #ifdef SAMPLED
 #ifdef TILES
   // Tiles laid in the world along the face's main axis, one unit a tile: a stretched
@@ -119,18 +127,14 @@ void main() {
   vUv = aUv * aUvTransform.xy + aUvTransform.zw;
 #endif
   vColor = aColor;
-  vUnshadowed = ambient;
-  vShadowed = diffuse;
-  vHighlight = highlight;
-  vEmission = emission;
+  vUnshadowed = ambient * clear;
+  vShadowed = diffuse * clear;
+  vHighlight = highlight * clear;
+  vAdded = emission * clear + fog;
 #else
-  vUnshadowed = aColor.rgb * ambient + emission;
-  vShadowed = aColor.rgb * diffuse + highlight;
+  vUnshadowed = (aColor.rgb * ambient + emission) * clear + fog;
+  vShadowed = (aColor.rgb * diffuse + highlight) * clear;
   vAlpha = aColor.a;
-#endif
-#ifdef FOG
-  float d = distance(uCameraPosition, world.xyz);
-  vFog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
 #endif
 #ifdef SHADOWS
   vec3 lightSpace = (uLightViewProjection * world).xyz * 0.5 + 0.5;  // orthographic: w is 1
@@ -159,13 +163,10 @@ in vec3 vShadowed;
 #ifdef SAMPLED
 in vec2 vUv;
 in vec3 vHighlight;
+in vec3 vAdded;
 flat in vec4 vColor;
-flat in vec3 vEmission;
 #else
 flat in float vAlpha;
-#endif
-#ifdef FOG
-in float vFog;
 #endif
 #if defined(SHADOWS) && defined(VERTEX_SHADOW)
 in float vShadow;
@@ -179,7 +180,6 @@ uniform sampler2D uNoiseTexture;
 uniform vec4 uNoiseTransform;  // the noise's scale and offset over the main texture's coordinates
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;  // one texel of the shadow map, in its 0..1 coordinates
-uniform vec3 uFogColor;
 
 layout(location = 0) out vec4 fragColor;
 
@@ -212,14 +212,11 @@ void main() {
   float pattern = 1.0 - 0.05 * mod(cell.x + cell.y, 2.0) - 0.13 * joint;
   albedo.rgb *= 0.92 * mix(0.965, pattern, clamp(2.0 - 4.0 * span, 0.0, 1.0));
 #endif
-  vec3 color = albedo.rgb * (vUnshadowed + vShadowed * shadow) + vHighlight * shadow + vEmission;
+  vec3 color = albedo.rgb * (vUnshadowed + vShadowed * shadow) + vHighlight * shadow + vAdded;
   float alpha = albedo.a;
 #else
   vec3 color = vUnshadowed + vShadowed * shadow;
   float alpha = vAlpha;
-#endif
-#ifdef FOG
-  color = mix(color, uFogColor, vFog);
 #endif
   fragColor = vec4(color, alpha);
 }
