@@ -15,18 +15,18 @@ namespace {
   "  return mix(1.0, lit, amount * inside);\n"                                             \
   "}\n"
 
-// Per pixel: four such taps a texel and a half apart, a soft edge about four
-// texels wide instead of a hard step.
+// Per pixel: three such taps a texel from the point, a third of a turn apart: an
+// edge about three texels wide, much the same whichever way it runs, for three
+// look-ups (each costs the software rasteriser four texel reads).
 #define RF_SOFT_SHADOW_AT                                                                  \
   "float SoftShadowAt(sampler2DShadow map, vec3 p, float amount, float texel) {\n"         \
   "  float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) *\n" \
   "                 step(p.z, 1.0);\n"                                                     \
-  "  float d = p.z - 0.0015, o = 0.75 * texel;\n"                                          \
-  "  float lit = textureLod(map, vec3(p.x - o, p.y - o, d), 0.0) +\n"                      \
-  "              textureLod(map, vec3(p.x + o, p.y - o, d), 0.0) +\n"                      \
-  "              textureLod(map, vec3(p.x - o, p.y + o, d), 0.0) +\n"                      \
-  "              textureLod(map, vec3(p.x + o, p.y + o, d), 0.0);\n"                       \
-  "  return mix(1.0, lit * 0.25, amount * inside);\n"                                      \
+  "  float d = p.z - 0.0015, x = 0.866 * texel, y = 0.5 * texel;\n"                        \
+  "  float lit = textureLod(map, vec3(p.x, p.y + texel, d), 0.0) +\n"                      \
+  "              textureLod(map, vec3(p.x - x, p.y - y, d), 0.0) +\n"                      \
+  "              textureLod(map, vec3(p.x + x, p.y - y, d), 0.0);\n"                       \
+  "  return mix(1.0, lit * (1.0 / 3.0), amount * inside);\n"                               \
   "}\n"
 
 // Instanced meshes: lit, unlit, outline hull and beam looks share one program.
