@@ -34,8 +34,11 @@ namespace {
 // small draws): the software rasteriser pays for every pixel, and the primitives
 // are fine enough for it.
 const char* kMeshVertex = R"(
-#if defined(TEXTURED) || defined(NOISE) || defined(TILES)
-#define SAMPLED 1
+#if defined(TEXTURED) || defined(NOISE)
+#define SAMPLED 1  // a picture tints the light, not the highlight
+#endif
+#if defined(SAMPLED) || defined(TILES)
+#define SURFACE_UV 1
 #endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -62,10 +65,12 @@ uniform vec3 uFogColor;
 // added, which is the per-pixel blend up to how the terms vary across a triangle.
 out vec3 vUnshadowed;  // ambient and emission
 out vec3 vShadowed;    // what the sun adds
-#ifdef SAMPLED
+#ifdef SURFACE_UV
 out vec2 vUv;
+out vec3 vAdded;       // emission and fog: neither picture nor tiles tint them
+#endif
+#ifdef SAMPLED
 out vec3 vHighlight;   // added after the texture: it is not tinted by it
-out vec3 vAdded;       // emission and fog, not tinted either
 flat out vec4 vColor;
 #else
 flat out float vAlpha;
@@ -116,7 +121,7 @@ void main() {
   clear = 1.0 - f;
   fog = uFogColor * f;
 #endif
-#ifdef SAMPLED
+#ifdef SURFACE_UV
 #ifdef TILES
   // Tiles laid in the world along the face's main axis, one unit a tile: a stretched
   // box keeps square tiles, and neighbouring boxes line up.
@@ -126,11 +131,18 @@ void main() {
 #else
   vUv = aUv * aUvTransform.xy + aUvTransform.zw;
 #endif
+  vAdded = emission * clear + fog;
+#endif
+#if defined(SAMPLED)
   vColor = aColor;
   vUnshadowed = ambient * clear;
   vShadowed = diffuse * clear;
   vHighlight = highlight * clear;
-  vAdded = emission * clear + fog;
+#elif defined(TILES)
+  // The tiles shade the highlight with the colour: a joint is dull.
+  vUnshadowed = aColor.rgb * ambient * clear;
+  vShadowed = (aColor.rgb * diffuse + highlight) * clear;
+  vAlpha = aColor.a;
 #else
   vUnshadowed = (aColor.rgb * ambient + emission) * clear + fog;
   vShadowed = (aColor.rgb * diffuse + highlight) * clear;
@@ -155,15 +167,20 @@ void main() {
 // as a texture fetch costs the software rasteriser more than the arithmetic): the
 // software rasteriser runs both sides of a branch, so options are compiled in.
 const char* kMeshFragment = R"(
-#if defined(TEXTURED) || defined(NOISE) || defined(TILES)
-#define SAMPLED 1
+#if defined(TEXTURED) || defined(NOISE)
+#define SAMPLED 1  // a picture tints the light, not the highlight
+#endif
+#if defined(SAMPLED) || defined(TILES)
+#define SURFACE_UV 1
 #endif
 in vec3 vUnshadowed;
 in vec3 vShadowed;
-#ifdef SAMPLED
+#ifdef SURFACE_UV
 in vec2 vUv;
-in vec3 vHighlight;
 in vec3 vAdded;
+#endif
+#ifdef SAMPLED
+in vec3 vHighlight;
 flat in vec4 vColor;
 #else
 flat in float vAlpha;
@@ -192,14 +209,7 @@ void main() {
 #else
   float shadow = 1.0;
 #endif
-#ifdef SAMPLED
-  vec4 albedo = vColor;
-#ifdef TEXTURED
-  albedo *= texture(uMainTexture, vUv);
-#endif
-#ifdef NOISE
-  albedo *= texture(uNoiseTexture, vUv * uNoiseTransform.xy + uNoiseTransform.zw);
-#endif
+  vec3 tint = vec3(1.0);
 #ifdef TILES
   // Tiles of two shades with soft darker joints; where a pixel spans much of a tile the
   // pattern gives way to its mean, so it does not shimmer far off.
@@ -210,10 +220,21 @@ void main() {
   float joint = 1.0 - smoothstep(0.0, 0.04 + span, min(edge.x, edge.y));
   vec2 cell = floor(vUv);
   float pattern = 1.0 - 0.05 * mod(cell.x + cell.y, 2.0) - 0.13 * joint;
-  albedo.rgb *= 0.92 * mix(0.965, pattern, clamp(2.0 - 4.0 * span, 0.0, 1.0));
+  tint = vec3(0.92 * mix(0.965, pattern, clamp(2.0 - 4.0 * span, 0.0, 1.0)));
 #endif
-  vec3 color = albedo.rgb * (vUnshadowed + vShadowed * shadow) + vHighlight * shadow + vAdded;
+#if defined(SAMPLED)
+  vec4 albedo = vColor;
+#ifdef TEXTURED
+  albedo *= texture(uMainTexture, vUv);
+#endif
+#ifdef NOISE
+  albedo *= texture(uNoiseTexture, vUv * uNoiseTransform.xy + uNoiseTransform.zw);
+#endif
+  vec3 color = albedo.rgb * tint * (vUnshadowed + vShadowed * shadow) + vHighlight * shadow + vAdded;
   float alpha = albedo.a;
+#elif defined(TILES)
+  vec3 color = tint * (vUnshadowed + vShadowed * shadow) + vAdded;
+  float alpha = vAlpha;
 #else
   vec3 color = vUnshadowed + vShadowed * shadow;
   float alpha = vAlpha;
