@@ -15,18 +15,18 @@ namespace {
   "  return mix(1.0, lit, amount * inside);\n"                                             \
   "}\n"
 
-// Per pixel: four such taps a texel and a half apart, a soft edge about four
-// texels wide instead of a hard step.
+// Per pixel: three such taps a texel from the point, a third of a turn apart: an
+// edge about three texels wide, much the same whichever way it runs, for three
+// look-ups (each costs the software rasteriser four texel reads).
 #define RF_SOFT_SHADOW_AT                                                                  \
   "float SoftShadowAt(sampler2DShadow map, vec3 p, float amount, float texel) {\n"         \
   "  float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) *\n" \
   "                 step(p.z, 1.0);\n"                                                     \
-  "  float d = p.z - 0.0015, o = 0.75 * texel;\n"                                          \
-  "  float lit = textureLod(map, vec3(p.x - o, p.y - o, d), 0.0) +\n"                      \
-  "              textureLod(map, vec3(p.x + o, p.y - o, d), 0.0) +\n"                      \
-  "              textureLod(map, vec3(p.x - o, p.y + o, d), 0.0) +\n"                      \
-  "              textureLod(map, vec3(p.x + o, p.y + o, d), 0.0);\n"                       \
-  "  return mix(1.0, lit * 0.25, amount * inside);\n"                                      \
+  "  float d = p.z - 0.0015, x = 0.866 * texel, y = 0.5 * texel;\n"                        \
+  "  float lit = textureLod(map, vec3(p.x, p.y + texel, d), 0.0) +\n"                      \
+  "              textureLod(map, vec3(p.x - x, p.y - y, d), 0.0) +\n"                      \
+  "              textureLod(map, vec3(p.x + x, p.y - y, d), 0.0);\n"                       \
+  "  return mix(1.0, lit * (1.0 / 3.0), amount * inside);\n"                               \
   "}\n"
 
 // Instanced meshes: lit, unlit, outline hull and beam looks share one program.
@@ -34,8 +34,11 @@ namespace {
 // small draws): the software rasteriser pays for every pixel, and the primitives
 // are fine enough for it.
 const char* kMeshVertex = R"(
-#if defined(TEXTURED) || defined(NOISE) || defined(TILES)
-#define SAMPLED 1
+#if defined(TEXTURED) || defined(NOISE)
+#define SAMPLED 1  // a picture tints the light, not the highlight
+#endif
+#if defined(SAMPLED) || defined(TILES)
+#define SURFACE_UV 1
 #endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -56,19 +59,21 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 uniform vec2 uFog;  // start, end (metres)
+uniform vec3 uFogColor;
 
+// Fog is folded in here: each term is scaled by the clear share and the fog's colour
+// added, which is the per-pixel blend up to how the terms vary across a triangle.
 out vec3 vUnshadowed;  // ambient and emission
 out vec3 vShadowed;    // what the sun adds
-#ifdef SAMPLED
+#ifdef SURFACE_UV
 out vec2 vUv;
+out vec3 vAdded;       // emission and fog: neither picture nor tiles tint them
+#endif
+#ifdef SAMPLED
 out vec3 vHighlight;   // added after the texture: it is not tinted by it
 flat out vec4 vColor;
-flat out vec3 vEmission;
 #else
 flat out float vAlpha;
-#endif
-#ifdef FOG
-out float vFog;        // 0 clear .. 1 all fog
 #endif
 #ifdef SHADOWS
 uniform mat4 uLightViewProjection;
@@ -108,7 +113,15 @@ void main() {
   emission = aEmissionGloss.rgb;
   ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
 #endif
-#ifdef SAMPLED
+  float clear = 1.0;
+  vec3 fog = vec3(0.0);
+#ifdef FOG
+  float f = clamp((distance(uCameraPosition, world.xyz) - uFog.x) / max(uFog.y - uFog.x, 0.001),
+                  0.0, 1.0);
+  clear = 1.0 - f;
+  fog = uFogColor * f;
+#endif
+#ifdef SURFACE_UV
 #ifdef TILES
   // Tiles laid in the world along the face's main axis, one unit a tile: a stretched
   // box keeps square tiles, and neighbouring boxes line up.
@@ -118,19 +131,22 @@ void main() {
 #else
   vUv = aUv * aUvTransform.xy + aUvTransform.zw;
 #endif
-  vColor = aColor;
-  vUnshadowed = ambient;
-  vShadowed = diffuse;
-  vHighlight = highlight;
-  vEmission = emission;
-#else
-  vUnshadowed = aColor.rgb * ambient + emission;
-  vShadowed = aColor.rgb * diffuse + highlight;
-  vAlpha = aColor.a;
+  vAdded = emission * clear + fog;
 #endif
-#ifdef FOG
-  float d = distance(uCameraPosition, world.xyz);
-  vFog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+#if defined(SAMPLED)
+  vColor = aColor;
+  vUnshadowed = ambient * clear;
+  vShadowed = diffuse * clear;
+  vHighlight = highlight * clear;
+#elif defined(TILES)
+  // The tiles shade the highlight with the colour: a joint is dull.
+  vUnshadowed = aColor.rgb * ambient * clear;
+  vShadowed = (aColor.rgb * diffuse + highlight) * clear;
+  vAlpha = aColor.a;
+#else
+  vUnshadowed = (aColor.rgb * ambient + emission) * clear + fog;
+  vShadowed = (aColor.rgb * diffuse + highlight) * clear;
+  vAlpha = aColor.a;
 #endif
 #ifdef SHADOWS
   vec3 lightSpace = (uLightViewProjection * world).xyz * 0.5 + 0.5;  // orthographic: w is 1
@@ -151,21 +167,23 @@ void main() {
 // as a texture fetch costs the software rasteriser more than the arithmetic): the
 // software rasteriser runs both sides of a branch, so options are compiled in.
 const char* kMeshFragment = R"(
-#if defined(TEXTURED) || defined(NOISE) || defined(TILES)
-#define SAMPLED 1
+#if defined(TEXTURED) || defined(NOISE)
+#define SAMPLED 1  // a picture tints the light, not the highlight
+#endif
+#if defined(SAMPLED) || defined(TILES)
+#define SURFACE_UV 1
 #endif
 in vec3 vUnshadowed;
 in vec3 vShadowed;
-#ifdef SAMPLED
+#ifdef SURFACE_UV
 in vec2 vUv;
+in vec3 vAdded;
+#endif
+#ifdef SAMPLED
 in vec3 vHighlight;
 flat in vec4 vColor;
-flat in vec3 vEmission;
 #else
 flat in float vAlpha;
-#endif
-#ifdef FOG
-in float vFog;
 #endif
 #if defined(SHADOWS) && defined(VERTEX_SHADOW)
 in float vShadow;
@@ -179,7 +197,6 @@ uniform sampler2D uNoiseTexture;
 uniform vec4 uNoiseTransform;  // the noise's scale and offset over the main texture's coordinates
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;  // one texel of the shadow map, in its 0..1 coordinates
-uniform vec3 uFogColor;
 
 layout(location = 0) out vec4 fragColor;
 
@@ -192,14 +209,7 @@ void main() {
 #else
   float shadow = 1.0;
 #endif
-#ifdef SAMPLED
-  vec4 albedo = vColor;
-#ifdef TEXTURED
-  albedo *= texture(uMainTexture, vUv);
-#endif
-#ifdef NOISE
-  albedo *= texture(uNoiseTexture, vUv * uNoiseTransform.xy + uNoiseTransform.zw);
-#endif
+  vec3 tint = vec3(1.0);
 #ifdef TILES
   // Tiles of two shades with soft darker joints; where a pixel spans much of a tile the
   // pattern gives way to its mean, so it does not shimmer far off.
@@ -210,16 +220,24 @@ void main() {
   float joint = 1.0 - smoothstep(0.0, 0.04 + span, min(edge.x, edge.y));
   vec2 cell = floor(vUv);
   float pattern = 1.0 - 0.05 * mod(cell.x + cell.y, 2.0) - 0.13 * joint;
-  albedo.rgb *= 0.92 * mix(0.965, pattern, clamp(2.0 - 4.0 * span, 0.0, 1.0));
+  tint = vec3(0.92 * mix(0.965, pattern, clamp(2.0 - 4.0 * span, 0.0, 1.0)));
 #endif
-  vec3 color = albedo.rgb * (vUnshadowed + vShadowed * shadow) + vHighlight * shadow + vEmission;
+#if defined(SAMPLED)
+  vec4 albedo = vColor;
+#ifdef TEXTURED
+  albedo *= texture(uMainTexture, vUv);
+#endif
+#ifdef NOISE
+  albedo *= texture(uNoiseTexture, vUv * uNoiseTransform.xy + uNoiseTransform.zw);
+#endif
+  vec3 color = albedo.rgb * tint * (vUnshadowed + vShadowed * shadow) + vHighlight * shadow + vAdded;
   float alpha = albedo.a;
+#elif defined(TILES)
+  vec3 color = tint * (vUnshadowed + vShadowed * shadow) + vAdded;
+  float alpha = vAlpha;
 #else
   vec3 color = vUnshadowed + vShadowed * shadow;
   float alpha = vAlpha;
-#endif
-#ifdef FOG
-  color = mix(color, uFogColor, vFog);
 #endif
   fragColor = vec4(color, alpha);
 }
