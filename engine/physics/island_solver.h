@@ -32,6 +32,12 @@ class IslandSolver : public btSequentialImpulseConstraintSolver {
   // Bullet's joint rows, cleared more cheaply (joint_rows.cpp).
   void convertJoints(btTypedConstraint** constraints, int numConstraints,
                      const btContactSolverInfo& info) override;
+  // Bullet's sweep with the row update inline (island_sweep.cpp).
+  btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                btPersistentManifold** manifolds, int numManifolds,
+                                btTypedConstraint** constraints, int numConstraints,
+                                const btContactSolverInfo& info,
+                                btIDebugDraw* debugDrawer) override;
 
  private:
   void ConvertJoint(btSolverConstraint* rows, btTypedConstraint& c, int count, int a, int b,

@@ -135,5 +135,94 @@ TEST(JointRows, AreBulletsOwnToTheBit) {
         << "row " << at / sizeof(btSolverConstraint);
 }
 
+// The island solver with Bullet's own row set-up and sweeps, to hold ours against.
+class BulletsOwnSweeps : public detail::IslandSolver {
+ protected:
+  void convertJoints(btTypedConstraint** joints, int count,
+                     const btContactSolverInfo& info) override {
+    btSequentialImpulseConstraintSolver::convertJoints(joints, count, info);
+  }
+  btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                btPersistentManifold** manifolds, int numManifolds,
+                                btTypedConstraint** joints, int numJoints,
+                                const btContactSolverInfo& info, btIDebugDraw* draw) override {
+    return btSequentialImpulseConstraintSolver::solveSingleIteration(
+        iteration, bodies, numBodies, manifolds, numManifolds, joints, numJoints, info, draw);
+  }
+};
+
+// The limbs dropped on a floor beside a rolling ball and a cone-twist pair, in a
+// bare Bullet world solved by `solver`.
+struct Drop {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  std::unique_ptr<detail::IslandSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  btBoxShape floorShape{btVector3(10, 0.5f, 10)};
+  btSphereShape ballShape{0.3f};
+  btRigidBody floor{0, nullptr, &floorShape};
+  std::unique_ptr<btRigidBody> ball;
+  Limbs limbs;
+
+  explicit Drop(std::unique_ptr<detail::IslandSolver> s) : solver(std::move(s)) {
+    world =
+        std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver.get(), &config);
+    world->getSolverInfo().m_minimumSolverBatchSize = 1;
+    floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    world->addRigidBody(&floor);
+    btVector3 inertia;
+    ballShape.calculateLocalInertia(2, inertia);
+    ball = std::make_unique<btRigidBody>(2, nullptr, &ballShape, inertia);
+    ball->setCenterOfMassTransform(btTransform(btQuaternion::getIdentity(), btVector3(1, 0.3f, 0)));
+    ball->setLinearVelocity(btVector3(-2, 0, 0.5f));
+    ball->setRollingFriction(0.05f);
+    world->addRigidBody(ball.get());
+    limbs.joints.push_back(std::make_unique<btConeTwistConstraint>(
+        *limbs.bodies[4], *limbs.bodies[0], limbs.Frame(0.2f), limbs.Frame(-0.2f)));
+    for (auto& b : limbs.bodies) {
+      b->clearForces();
+      world->addRigidBody(b.get());
+    }
+    for (auto& j : limbs.joints) world->addConstraint(j.get(), true);
+  }
+  ~Drop() {
+    for (auto& j : limbs.joints) world->removeConstraint(j.get());
+    for (auto& b : limbs.bodies) world->removeRigidBody(b.get());
+    world->removeRigidBody(ball.get());
+    world->removeRigidBody(&floor);
+  }
+  std::vector<float> State() {
+    std::vector<float> out;
+    auto add = [&out](const btVector3& v) { out.insert(out.end(), {v.x(), v.y(), v.z()}); };
+    for (btRigidBody* b : {limbs.bodies[0].get(), limbs.bodies[1].get(), limbs.bodies[2].get(),
+                           limbs.bodies[3].get(), limbs.bodies[4].get(), ball.get()}) {
+      add(b->getWorldTransform().getOrigin());
+      const btMatrix3x3& m = b->getWorldTransform().getBasis();
+      for (int r = 0; r < 3; ++r) add(m[r]);
+      add(b->getLinearVelocity());
+      add(b->getAngularVelocity());
+    }
+    return out;
+  }
+};
+
+TEST(JointRows, AFallWithContactsAndFrictionGoesAsBulletsOwnSweepsToTheBit) {
+  Drop ours(std::make_unique<detail::IslandSolver>());
+  Drop bullets(std::make_unique<BulletsOwnSweeps>());
+  int touching = 0;  // steps with contacts, so that contact and friction rows were solved
+  for (int step = 0; step < 120; ++step) {
+    ours.world->stepSimulation(0.02f, 0, 0.02f);
+    bullets.world->stepSimulation(0.02f, 0, 0.02f);
+    std::vector<float> a = ours.State(), b = bullets.State();
+    ASSERT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(float))) << "step " << step;
+    int points = 0;
+    for (int m = 0; m < ours.dispatcher.getNumManifolds(); ++m)
+      points += ours.dispatcher.getManifoldByIndexInternal(m)->getNumContacts();
+    touching += points > 0;
+  }
+  EXPECT_GT(touching, 60);
+}
+
 }  // namespace
 }  // namespace rf::testing
