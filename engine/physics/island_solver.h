@@ -28,7 +28,20 @@ class IslandSolver : public btSequentialImpulseConstraintSolver {
                       const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
                       btDispatcher* dispatcher) override;
 
+ protected:
+  // Bullet's joint rows, cleared more cheaply (joint_rows.cpp).
+  void convertJoints(btTypedConstraint** constraints, int numConstraints,
+                     const btContactSolverInfo& info) override;
+  // Bullet's sweep with the row update inline (island_sweep.cpp).
+  btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                btPersistentManifold** manifolds, int numManifolds,
+                                btTypedConstraint** constraints, int numConstraints,
+                                const btContactSolverInfo& info,
+                                btIDebugDraw* debugDrawer) override;
+
  private:
+  void ConvertJoint(btSolverConstraint* rows, btTypedConstraint& c, int count, int a, int b,
+                    const btContactSolverInfo& info);
   bool Moves(btCollisionObject** bodies, int numBodies) const;
   bool Strikes(btPersistentManifold** manifolds, int numManifolds) const;
 
