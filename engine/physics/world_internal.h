@@ -74,8 +74,13 @@ struct ColliderSlot {
   std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers
   int group = 0;
   btTransform lastPose;  // own object's pose as last set
-  int childIndex = -1;   // in the body's compound; -1: the body's only shape
-  bool dirty = true;     // shape or kind changed
+  // What lastPose was last checked against: the object's world pose and the
+  // shape's origin. The same bits need no check.
+  bool seenKnown = false;
+  Pose seenPose;
+  btVector3 seenOrigin{0, 0, 0};
+  int childIndex = -1;  // in the body's compound; -1: the body's only shape
+  bool dirty = true;    // shape or kind changed
 };
 
 // Laid out for the per-step passes: what they all read comes first.

@@ -206,11 +206,23 @@ void PhysicsWorld::Impl::MoveStaticAndKinematic() {
     objectCollidersDirty = false;
   }
   for (ColliderSlot* c : objectColliders) {
-    btTransform pose = ShapePoseOf(*c->collider);
-    if (!Moved(pose, c->lastPose)) continue;
-    c->object->setWorldTransform(pose);
+    // The same inputs as last step give the same answer: most of these never move.
+    const Collider& col = *c->collider;
+    const Transform& t = col.transform();
+    Pose pose = WorldPose(t);
+    Vector3 offset = col.shapeOffset();
+    btVector3 origin =
+        offset == Vector3::zero() ? pose.position : bt::ToBt(t.TransformPoint(offset));
+    if (c->seenKnown && SameBits(pose, c->seenPose) && SameBits(origin, c->seenOrigin)) continue;
+    c->seenKnown = true;
+    c->seenPose = pose;
+    c->seenOrigin = origin;
+    btTransform shapePose = pose.ToTransform();
+    shapePose.setOrigin(origin);
+    if (!Moved(shapePose, c->lastPose)) continue;
+    c->object->setWorldTransform(shapePose);
     world->updateSingleAabb(c->object.get());
-    c->lastPose = pose;
+    c->lastPose = shapePose;
   }
   for (BodySlot* b : writeOrder) {
     if (!b->inWorld) continue;

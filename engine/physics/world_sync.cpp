@@ -299,6 +299,7 @@ void PhysicsWorld::Impl::RebuildColliderObject(ColliderSlot& c) {
   o.setFriction(col.friction());
   o.setRestitution(col.bounciness());
   c.lastPose = ShapePoseOf(col);
+  c.seenKnown = false;
   o.setWorldTransform(c.lastPose);
   c.group = c.trigger ? (c.body ? kBodyTrigger : kStaticTrigger) : kStatic;
   world->addCollisionObject(&o, c.group, MaskFor(c.group));
