@@ -99,8 +99,14 @@ struct alignas(64) BodySlot {
   Pose actual;               // the object's world pose as read at the start of this step
   btVector3 scale{1, 1, 1};  // the object's lossy scale when the body was built
   PoseMemo poseMemo;         // for `actual`
-  btTransform comInverse;    // com.inverse(), kept for the write-back
-  btTransform com;           // centre-of-mass frame in the object's (unscaled) frame
+  // The transform's local pose as the last write-back left it: while it reads
+  // the same, the object is where `written` says.
+  bool writtenLocalKnown = false;
+  bool untouched = false;  // this step: as written back, and so is every body above
+  Vector3 writtenLocalPosition;
+  Quaternion writtenLocalRotation;
+  btTransform comInverse;  // com.inverse(), kept for the write-back
+  btTransform com;         // centre-of-mass frame in the object's (unscaled) frame
   uint64_t seq = 0;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btEmptyShape> empty;
@@ -260,6 +266,7 @@ struct PhysicsWorld::Impl {
   // address: after shapes were rebuilt, an address may stand for another shape.
   void RefreshSoftContacts();
   void MoveStaticAndKinematic();
+  void MarkUntouched();
   void ApplyPendingForces(float dt);
   void DriveJoints(float dt);
   void DriveWheels(float dt);

@@ -224,8 +224,14 @@ void PhysicsWorld::Impl::MoveStaticAndKinematic() {
     world->updateSingleAabb(c->object.get());
     c->lastPose = shapePose;
   }
+  MarkUntouched();
   for (BodySlot* b : writeOrder) {
     if (!b->inWorld) continue;
+    if (b->untouched) {
+      b->actual = b->written;  // and so it has not moved
+      continue;
+    }
+    b->writtenLocalKnown = false;
     Rigidbody& rb = *b->rb;
     bool moveTarget = rb.hasMoveTarget_;
     if (moveTarget) {
@@ -246,6 +252,25 @@ void PhysicsWorld::Impl::MoveStaticAndKinematic() {
       b->written = pose;
     }
   }
+}
+
+// Moving bodies that nothing but the last write-back has moved need not have
+// their pose worked out again from the transforms. A body whose pose another
+// body reads (a sleeping one compares it bit for bit, a moved one builds on it)
+// is worked out as ever, and so is everything above it.
+void PhysicsWorld::Impl::MarkUntouched() {
+  for (BodySlot* b : writeOrder) {
+    b->untouched = false;
+    if (!b->inWorld || !b->writtenLocalKnown || !b->body->isActive()) continue;
+    const Rigidbody& rb = *b->rb;
+    if (rb.isKinematic_ || rb.hasMoveTarget_) continue;
+    const Transform& t = *b->transform;
+    bool above = b->parentBody ? b->parentBody->untouched : t.parent() == nullptr;
+    b->untouched = above && SameBits(t.localPosition(), b->writtenLocalPosition) &&
+                   SameBits(t.localRotation(), b->writtenLocalRotation);
+  }
+  for (auto it = writeOrder.rbegin(); it != writeOrder.rend(); ++it)
+    if (BodySlot* b = *it; !b->untouched && b->parentBody) b->parentBody->untouched = false;
 }
 
 void PhysicsWorld::Impl::DriveJoints(float dt) {
@@ -391,6 +416,9 @@ void PhysicsWorld::Impl::WriteBack() {
       t.SetPositionAndRotation(bt::FromBt(pose.position), bt::FromBt(pose.rotation));
     }
     b->written = pose;
+    b->writtenLocalPosition = t.localPosition();
+    b->writtenLocalRotation = t.localRotation();
+    b->writtenLocalKnown = true;
   }
 }
 

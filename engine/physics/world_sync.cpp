@@ -262,6 +262,7 @@ void PhysicsWorld::Impl::RebuildBody(BodySlot& b) {
   }
   b.dirty = false;
   b.written = b.actual = PoseOf(objectPose);
+  b.writtenLocalKnown = false;
   b.scale = bt::ToBt(t.lossyScale());
   b.hasWritten = true;
   for (auto& j : joints)
