@@ -52,6 +52,24 @@ TEST_F(PhysicsTest, SettingTheTransformOfADynamicBodyTeleportsIt) {
   EXPECT_NEAR(rb->position().y, 3, 1e-5f);
 }
 
+// Falling bodies one under the other: moving either transform by hand still
+// teleports, and a moved parent takes the child along.
+TEST_F(PhysicsTest, MovingTheTransformOfANestedFallingBodyTeleportsIt) {
+  GameObject& parent = Box("parent", {0, 5, 0});
+  GameObject& child = Box("child", {2, 5, 0}, Vector3::one(), 1, &parent.transform());
+  Step(5);
+  Vector3 local = child.transform().localPosition();
+  child.transform().setLocalPosition(local + Vector3{0, 0, 3});
+  Step();
+  EXPECT_NEAR(child.transform().position().z - parent.transform().position().z, 3, 1e-3f);
+  EXPECT_NEAR(child.GetComponent<Rigidbody>()->position().z, 3, 1e-3f);
+  Vector3 before = child.transform().position();
+  parent.transform().setPosition(parent.transform().position() + Vector3{10, 0, 0});
+  Step();
+  EXPECT_NEAR(parent.GetComponent<Rigidbody>()->position().x, 10, 1e-3f);
+  EXPECT_NEAR(child.GetComponent<Rigidbody>()->position().x, before.x + 10, 1e-3f);
+}
+
 TEST_F(PhysicsTest, ChildCollidersPoseAndScaleShapeTheCompound) {
   Ground();
   // A body with its only collider on a scaled child 1 m to the side: the centre of
