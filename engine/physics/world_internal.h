@@ -105,6 +105,11 @@ struct alignas(64) BodySlot {
   bool untouched = false;  // this step: as written back, and so is every body above
   Vector3 writtenLocalPosition;
   Quaternion writtenLocalRotation;
+  // A top body under one plain root object (a rig's): that object's local pose
+  // and scale at the write-back.
+  bool plainParentKnown = false;
+  Vector3 plainParentPosition, plainParentScale;
+  Quaternion plainParentRotation;
   btTransform comInverse;  // com.inverse(), kept for the write-back
   btTransform com;         // centre-of-mass frame in the object's (unscaled) frame
   uint64_t seq = 0;

@@ -254,6 +254,20 @@ void PhysicsWorld::Impl::MoveStaticAndKinematic() {
   }
 }
 
+namespace {
+
+// Whether a top body's plain parent (if any) stands as it did at the write-back.
+bool PlainParentAsWritten(const BodySlot& b) {
+  const Transform* p = b.transform->parent();
+  if (!p) return true;
+  return b.plainParentKnown && !p->parent() &&
+         SameBits(p->localPosition(), b.plainParentPosition) &&
+         SameBits(p->localRotation(), b.plainParentRotation) &&
+         SameBits(p->localScale(), b.plainParentScale);
+}
+
+}  // namespace
+
 // Moving bodies that nothing but the last write-back has moved need not have
 // their pose worked out again from the transforms. A body whose pose another
 // body reads (a sleeping one compares it bit for bit, a moved one builds on it)
@@ -265,7 +279,7 @@ void PhysicsWorld::Impl::MarkUntouched() {
     const Rigidbody& rb = *b->rb;
     if (rb.isKinematic_ || rb.hasMoveTarget_) continue;
     const Transform& t = *b->transform;
-    bool above = b->parentBody ? b->parentBody->untouched : t.parent() == nullptr;
+    bool above = b->parentBody ? b->parentBody->untouched : PlainParentAsWritten(*b);
     b->untouched = above && SameBits(t.localPosition(), b->writtenLocalPosition) &&
                    SameBits(t.localRotation(), b->writtenLocalRotation);
   }
@@ -414,6 +428,13 @@ void PhysicsWorld::Impl::WriteBack() {
       t.setLocalRotation(bt::FromBt(inv * pose.rotation));
     } else {
       t.SetPositionAndRotation(bt::FromBt(pose.position), bt::FromBt(pose.rotation));
+      const Transform* p = t.parent();
+      b->plainParentKnown = p && !p->parent();
+      if (b->plainParentKnown) {
+        b->plainParentPosition = p->localPosition();
+        b->plainParentRotation = p->localRotation();
+        b->plainParentScale = p->localScale();
+      }
     }
     b->written = pose;
     b->writtenLocalPosition = t.localPosition();

@@ -316,6 +316,7 @@ void PhysicsWorld::Impl::ComputeWriteOrder() {
     b->depth = depth;
     b->parentBody = nullptr;
     b->poseMemo.valid = false;
+    b->writtenLocalKnown = false;
     if (const Transform* p = b->rb->transform().parent())
       for (Rigidbody* rb : p->gameObject().GetComponents<Rigidbody>())
         if (rb->world_ == &owner && rb->slot_) b->parentBody = rb->slot_;

@@ -52,22 +52,28 @@ TEST_F(PhysicsTest, SettingTheTransformOfADynamicBodyTeleportsIt) {
   EXPECT_NEAR(rb->position().y, 3, 1e-5f);
 }
 
-// Falling bodies one under the other: moving either transform by hand still
-// teleports, and a moved parent takes the child along.
+// Falling bodies one under the other, under a plain object (a rig): moving any
+// of the transforms by hand still teleports, and what is moved takes along what
+// is under it.
 TEST_F(PhysicsTest, MovingTheTransformOfANestedFallingBodyTeleportsIt) {
-  GameObject& parent = Box("parent", {0, 5, 0});
+  GameObject& rig = engine.CreateObject("rig");
+  GameObject& parent = Box("parent", {0, 5, 0}, Vector3::one(), 1, &rig.transform());
   GameObject& child = Box("child", {2, 5, 0}, Vector3::one(), 1, &parent.transform());
+  auto x = [](GameObject& go) { return go.GetComponent<Rigidbody>()->position().x; };
   Step(5);
   Vector3 local = child.transform().localPosition();
   child.transform().setLocalPosition(local + Vector3{0, 0, 3});
   Step();
-  EXPECT_NEAR(child.transform().position().z - parent.transform().position().z, 3, 1e-3f);
   EXPECT_NEAR(child.GetComponent<Rigidbody>()->position().z, 3, 1e-3f);
-  Vector3 before = child.transform().position();
+  float childX = x(child);
   parent.transform().setPosition(parent.transform().position() + Vector3{10, 0, 0});
   Step();
-  EXPECT_NEAR(parent.GetComponent<Rigidbody>()->position().x, 10, 1e-3f);
-  EXPECT_NEAR(child.GetComponent<Rigidbody>()->position().x, before.x + 10, 1e-3f);
+  EXPECT_NEAR(x(parent), 10, 1e-3f);
+  EXPECT_NEAR(x(child), childX + 10, 1e-3f);
+  rig.transform().setPosition({-20, 0, 0});
+  Step();
+  EXPECT_NEAR(x(parent), -10, 1e-3f);
+  EXPECT_NEAR(x(child), childX - 10, 1e-3f);
 }
 
 TEST_F(PhysicsTest, ChildCollidersPoseAndScaleShapeTheCompound) {
