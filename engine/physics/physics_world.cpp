@@ -351,6 +351,7 @@ void PhysicsWorld::Teleport(Rigidbody& rb) {
   b.body->setInterpolationWorldTransform(bodyPose);
   if (b.inWorld) impl_->world->updateSingleAabb(b.body.get());
   b.written = b.actual = pose;
+  b.writtenLocalKnown = false;
   b.body->activate(true);
 }
 

@@ -196,7 +196,8 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::WakeUp() {
-  if (btRigidBody* body = world_ ? world_->BulletBody(*this) : nullptr) body->activate(true);
+  // Game code wakes every part of a dragged ragdoll each step: straight to the body.
+  if (slot_ && slot_->body) slot_->body->activate(true);
 }
 
 void Rigidbody::Sleep() {

@@ -67,6 +67,15 @@ void AddKey(std::vector<PairKey>& keys, std::vector<PairKey>& triggerKeys, Point
   if (into.empty() || !(into.back() == key)) into.push_back(key);
 }
 
+// The colliders behind a manifold point's child shapes, as last looked up.
+struct ChildPair {
+  int index0 = -2, index1 = -2;  // no child index is below -1
+  bool found = false;
+  PairKey key;
+  PairFacts facts;
+  bool wasTouching = false;
+};
+
 ColliderSlot* SlotWithSeq(const std::vector<std::unique_ptr<ColliderSlot>>& colliders,
                           uint64_t seq) {
   auto it = std::lower_bound(
@@ -106,13 +115,25 @@ void PhysicsWorld::Impl::GatherTouching(std::vector<PairKey>& keys,
       }
       continue;
     }
+    // Points of one manifold mostly share their child shapes: the pair is found
+    // again only when they change.
+    ChildPair pair;
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& pt = man->getContactPoint(k);
-      ColliderSlot* c0 = ColliderOf(o0, pt.m_index0);
-      ColliderSlot* c1 = ColliderOf(o1, pt.m_index1);
-      if (!c0 || !c1) continue;
-      PairKey key = PairKey::Of(c0->seq, c1->seq);
-      AddKey(keys, triggerKeys, Classify(pt, FactsOf(c0, c1), collisionPairs.Touching(key)), key);
+      if (pt.m_index0 != pair.index0 || pt.m_index1 != pair.index1) {
+        pair = ChildPair();
+        pair.index0 = pt.m_index0;
+        pair.index1 = pt.m_index1;
+        ColliderSlot* c0 = ColliderOf(o0, pt.m_index0);
+        ColliderSlot* c1 = ColliderOf(o1, pt.m_index1);
+        pair.found = c0 && c1;
+        if (!pair.found) continue;
+        pair.key = PairKey::Of(c0->seq, c1->seq);
+        pair.facts = FactsOf(c0, c1);
+        pair.wasTouching = collisionPairs.Touching(pair.key);
+      }
+      if (pair.found)
+        AddKey(keys, triggerKeys, Classify(pt, pair.facts, pair.wasTouching), pair.key);
     }
   }
 }

@@ -74,8 +74,13 @@ struct ColliderSlot {
   std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers
   int group = 0;
   btTransform lastPose;  // own object's pose as last set
-  int childIndex = -1;   // in the body's compound; -1: the body's only shape
-  bool dirty = true;     // shape or kind changed
+  // What lastPose was last checked against: the object's world pose and the
+  // shape's origin. The same bits need no check.
+  bool seenKnown = false;
+  Pose seenPose;
+  btVector3 seenOrigin{0, 0, 0};
+  int childIndex = -1;  // in the body's compound; -1: the body's only shape
+  bool dirty = true;    // shape or kind changed
 };
 
 // Laid out for the per-step passes: what they all read comes first.
@@ -94,8 +99,19 @@ struct alignas(64) BodySlot {
   Pose actual;               // the object's world pose as read at the start of this step
   btVector3 scale{1, 1, 1};  // the object's lossy scale when the body was built
   PoseMemo poseMemo;         // for `actual`
-  btTransform comInverse;    // com.inverse(), kept for the write-back
-  btTransform com;           // centre-of-mass frame in the object's (unscaled) frame
+  // The transform's local pose as the last write-back left it: while it reads
+  // the same, the object is where `written` says.
+  bool writtenLocalKnown = false;
+  bool untouched = false;  // this step: as written back, and so is every body above
+  Vector3 writtenLocalPosition;
+  Quaternion writtenLocalRotation;
+  // A top body under one plain root object (a rig's): that object's local pose
+  // and scale at the write-back.
+  bool plainParentKnown = false;
+  Vector3 plainParentPosition, plainParentScale;
+  Quaternion plainParentRotation;
+  btTransform comInverse;  // com.inverse(), kept for the write-back
+  btTransform com;         // centre-of-mass frame in the object's (unscaled) frame
   uint64_t seq = 0;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btEmptyShape> empty;
@@ -255,6 +271,7 @@ struct PhysicsWorld::Impl {
   // address: after shapes were rebuilt, an address may stand for another shape.
   void RefreshSoftContacts();
   void MoveStaticAndKinematic();
+  void MarkUntouched();
   void ApplyPendingForces(float dt);
   void DriveJoints(float dt);
   void DriveWheels(float dt);

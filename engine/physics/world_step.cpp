@@ -206,14 +206,32 @@ void PhysicsWorld::Impl::MoveStaticAndKinematic() {
     objectCollidersDirty = false;
   }
   for (ColliderSlot* c : objectColliders) {
-    btTransform pose = ShapePoseOf(*c->collider);
-    if (!Moved(pose, c->lastPose)) continue;
-    c->object->setWorldTransform(pose);
+    // The same inputs as last step give the same answer: most of these never move.
+    const Collider& col = *c->collider;
+    const Transform& t = col.transform();
+    Pose pose = WorldPose(t);
+    Vector3 offset = col.shapeOffset();
+    btVector3 origin =
+        offset == Vector3::zero() ? pose.position : bt::ToBt(t.TransformPoint(offset));
+    if (c->seenKnown && SameBits(pose, c->seenPose) && SameBits(origin, c->seenOrigin)) continue;
+    c->seenKnown = true;
+    c->seenPose = pose;
+    c->seenOrigin = origin;
+    btTransform shapePose = pose.ToTransform();
+    shapePose.setOrigin(origin);
+    if (!Moved(shapePose, c->lastPose)) continue;
+    c->object->setWorldTransform(shapePose);
     world->updateSingleAabb(c->object.get());
-    c->lastPose = pose;
+    c->lastPose = shapePose;
   }
+  MarkUntouched();
   for (BodySlot* b : writeOrder) {
     if (!b->inWorld) continue;
+    if (b->untouched) {
+      b->actual = b->written;  // and so it has not moved
+      continue;
+    }
+    b->writtenLocalKnown = false;
     Rigidbody& rb = *b->rb;
     bool moveTarget = rb.hasMoveTarget_;
     if (moveTarget) {
@@ -234,6 +252,39 @@ void PhysicsWorld::Impl::MoveStaticAndKinematic() {
       b->written = pose;
     }
   }
+}
+
+namespace {
+
+// Whether a top body's plain parent (if any) stands as it did at the write-back.
+bool PlainParentAsWritten(const BodySlot& b) {
+  const Transform* p = b.transform->parent();
+  if (!p) return true;
+  return b.plainParentKnown && !p->parent() &&
+         SameBits(p->localPosition(), b.plainParentPosition) &&
+         SameBits(p->localRotation(), b.plainParentRotation) &&
+         SameBits(p->localScale(), b.plainParentScale);
+}
+
+}  // namespace
+
+// Moving bodies that nothing but the last write-back has moved need not have
+// their pose worked out again from the transforms. A body whose pose another
+// body reads (a sleeping one compares it bit for bit, a moved one builds on it)
+// is worked out as ever, and so is everything above it.
+void PhysicsWorld::Impl::MarkUntouched() {
+  for (BodySlot* b : writeOrder) {
+    b->untouched = false;
+    if (!b->inWorld || !b->writtenLocalKnown || !b->body->isActive()) continue;
+    const Rigidbody& rb = *b->rb;
+    if (rb.isKinematic_ || rb.hasMoveTarget_) continue;
+    const Transform& t = *b->transform;
+    bool above = b->parentBody ? b->parentBody->untouched : PlainParentAsWritten(*b);
+    b->untouched = above && SameBits(t.localPosition(), b->writtenLocalPosition) &&
+                   SameBits(t.localRotation(), b->writtenLocalRotation);
+  }
+  for (auto it = writeOrder.rbegin(); it != writeOrder.rend(); ++it)
+    if (BodySlot* b = *it; !b->untouched && b->parentBody) b->parentBody->untouched = false;
 }
 
 void PhysicsWorld::Impl::DriveJoints(float dt) {
@@ -377,8 +428,18 @@ void PhysicsWorld::Impl::WriteBack() {
       t.setLocalRotation(bt::FromBt(inv * pose.rotation));
     } else {
       t.SetPositionAndRotation(bt::FromBt(pose.position), bt::FromBt(pose.rotation));
+      const Transform* p = t.parent();
+      b->plainParentKnown = p && !p->parent();
+      if (b->plainParentKnown) {
+        b->plainParentPosition = p->localPosition();
+        b->plainParentRotation = p->localRotation();
+        b->plainParentScale = p->localScale();
+      }
     }
     b->written = pose;
+    b->writtenLocalPosition = t.localPosition();
+    b->writtenLocalRotation = t.localRotation();
+    b->writtenLocalKnown = true;
   }
 }
 

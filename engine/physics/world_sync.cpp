@@ -262,6 +262,7 @@ void PhysicsWorld::Impl::RebuildBody(BodySlot& b) {
   }
   b.dirty = false;
   b.written = b.actual = PoseOf(objectPose);
+  b.writtenLocalKnown = false;
   b.scale = bt::ToBt(t.lossyScale());
   b.hasWritten = true;
   for (auto& j : joints)
@@ -299,6 +300,7 @@ void PhysicsWorld::Impl::RebuildColliderObject(ColliderSlot& c) {
   o.setFriction(col.friction());
   o.setRestitution(col.bounciness());
   c.lastPose = ShapePoseOf(col);
+  c.seenKnown = false;
   o.setWorldTransform(c.lastPose);
   c.group = c.trigger ? (c.body ? kBodyTrigger : kStaticTrigger) : kStatic;
   world->addCollisionObject(&o, c.group, MaskFor(c.group));
@@ -314,6 +316,7 @@ void PhysicsWorld::Impl::ComputeWriteOrder() {
     b->depth = depth;
     b->parentBody = nullptr;
     b->poseMemo.valid = false;
+    b->writtenLocalKnown = false;
     if (const Transform* p = b->rb->transform().parent())
       for (Rigidbody* rb : p->gameObject().GetComponents<Rigidbody>())
         if (rb->world_ == &owner && rb->slot_) b->parentBody = rb->slot_;

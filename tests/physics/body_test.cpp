@@ -52,6 +52,30 @@ TEST_F(PhysicsTest, SettingTheTransformOfADynamicBodyTeleportsIt) {
   EXPECT_NEAR(rb->position().y, 3, 1e-5f);
 }
 
+// Falling bodies one under the other, under a plain object (a rig): moving any
+// of the transforms by hand still teleports, and what is moved takes along what
+// is under it.
+TEST_F(PhysicsTest, MovingTheTransformOfANestedFallingBodyTeleportsIt) {
+  GameObject& rig = engine.CreateObject("rig");
+  GameObject& parent = Box("parent", {0, 5, 0}, Vector3::one(), 1, &rig.transform());
+  GameObject& child = Box("child", {2, 5, 0}, Vector3::one(), 1, &parent.transform());
+  auto x = [](GameObject& go) { return go.GetComponent<Rigidbody>()->position().x; };
+  Step(5);
+  Vector3 local = child.transform().localPosition();
+  child.transform().setLocalPosition(local + Vector3{0, 0, 3});
+  Step();
+  EXPECT_NEAR(child.GetComponent<Rigidbody>()->position().z, 3, 1e-3f);
+  float childX = x(child);
+  parent.transform().setPosition(parent.transform().position() + Vector3{10, 0, 0});
+  Step();
+  EXPECT_NEAR(x(parent), 10, 1e-3f);
+  EXPECT_NEAR(x(child), childX + 10, 1e-3f);
+  rig.transform().setPosition({-20, 0, 0});
+  Step();
+  EXPECT_NEAR(x(parent), -10, 1e-3f);
+  EXPECT_NEAR(x(child), childX - 10, 1e-3f);
+}
+
 TEST_F(PhysicsTest, ChildCollidersPoseAndScaleShapeTheCompound) {
   Ground();
   // A body with its only collider on a scaled child 1 m to the side: the centre of
