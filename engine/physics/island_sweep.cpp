@@ -3,6 +3,7 @@
 // every impulse comes out the same to the bit) but with the row update inline:
 // Bullet calls it through a pointer for every row, and asks every joint of the
 // island, every sweep, for the old-style solve that only a cone twist has.
+// Adapted from btSequentialImpulseConstraintSolver (Bullet, zlib licence).
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 
 #include "engine/physics/island_solver.h"

@@ -2,6 +2,7 @@
 // to the bit, save for how they are cleared: Bullet clears each 160-byte row on
 // its own with a string store whose start-up costs more than the rest of the
 // row's set-up; here a joint's rows are cleared in one block.
+// Adapted from btSequentialImpulseConstraintSolver (Bullet, zlib licence).
 #include <cstring>
 
 #include "engine/physics/island_solver.h"
