@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <span>
 #include <string_view>
 #include <tuple>
 
@@ -534,7 +535,7 @@ struct GlBackend::Impl {
   }
 
   // Draws instanced groups; with `shading` false only depth (the shadow pass).
-  void DrawGroups(const std::vector<Group>& groups, bool shading, bool outline = false,
+  void DrawGroups(std::span<const Group> groups, bool shading, bool outline = false,
                   const std::vector<const MeshDraw*>* draws = nullptr) {
     for (auto& g : groups) {
       GpuMesh& m = MeshFor(*g.first);
@@ -844,13 +845,33 @@ struct GlBackend::Impl {
       float da = sorted[a.start].depth, db = sorted[b.start].depth;
       return da != db ? da < db : a.start < b.start;
     });
-    DrawGroups(groups, true, false, &opaque);
+    DrawInParts(groups, opaque);
     if (!outlined.empty()) {
       // The hull: pushed out along the normals, back faces only, in the outline colour.
       glCullFace(GL_FRONT);
       DrawGroups(Upload(outlined, true), true, true);
       glCullFace(GL_BACK);
     }
+  }
+
+  // The rasteriser's threads start on what a flush hands them while the rest is set up
+  // here, and setting up the opaque draws takes as long as a good part of their work:
+  // the draws go in a few parts of about as many triangles each, the last with the sky.
+  void DrawInParts(const std::vector<Group>& groups, const std::vector<const MeshDraw*>& opaque) {
+    constexpr size_t kParts = 3;
+    auto triangles = [&](const Group& g) { return MeshFor(*g.first).indexCount / 3 * g.count; };
+    size_t total = 0;
+    for (const Group& g : groups) total += triangles(g);
+    size_t done = 0, part = 1, start = 0;
+    for (size_t i = 0; i < groups.size() && part < kParts; ++i) {
+      done += triangles(groups[i]);
+      if (done == 0 || done * kParts < total * part) continue;
+      DrawGroups(std::span(groups).subspan(start, i + 1 - start), true, false, &opaque);
+      glFlush();
+      start = i + 1;
+      ++part;
+    }
+    DrawGroups(std::span(groups).subspan(start), true, false, &opaque);
   }
 
   void AddToSmoothBand(const std::vector<const MeshDraw*>& opaque, const Matrix4x4& viewProj) {
@@ -922,8 +943,8 @@ struct GlBackend::Impl {
     glDepthFunc(GL_LEQUAL);
     OpaquePass(v, viewProj);
     if (v.skybox) SkyPass(f, v);  // after the opaque meshes: only the pixels they left
-    // The software rasteriser starts on the bulk of the view while the blended items
-    // and the HUD are set up. One flush a view: each one wakes and syncs its threads.
+    // The software rasteriser starts on the rest of the view while the blended items
+    // and the HUD are set up. Few flushes a view: each one wakes and syncs its threads.
     glFlush();
     BlendedPass(v, viewProj);
   }
