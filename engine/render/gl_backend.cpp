@@ -615,19 +615,29 @@ struct GlBackend::Impl {
     return std::tan(v.fieldOfView * Mathf::Deg2Rad * 0.5f) * std::sqrt(1 + aspect * aspect);
   }
 
-  // An orthographic box from the sun around the visible part of the scene.
-  void ShadowPass(const FrameScene& f, const CameraView& v, size_t viewIndex) {
+  static bool CastsShadows(const FrameScene& f) {
+    return f.light.present && f.light.shadows && f.light.shadowStrength > 0;
+  }
+
+  // The map this view samples: the one drawn in the previous frame.
+  void PickShadowMap(const FrameScene& f, size_t viewIndex) {
     sampledShadow = nullptr;
-    if (!f.light.present || !f.light.shadows || f.light.shadowStrength <= 0) return;
+    if (!CastsShadows(f)) return;
     if (shadowMaps.size() <= viewIndex) shadowMaps.resize(viewIndex + 1);
-    ViewShadows& maps = shadowMaps[viewIndex];
-    ShadowMap& target = maps.maps[frameNumber % 2];
-    const ShadowMap& previous = maps.maps[(frameNumber + 1) % 2];
-    if (!target.fbo) target = MakeShadowMap();
-    if (!maps.still.fbo) maps.still = MakeShadowMap();
+    const ShadowMap& previous = shadowMaps[viewIndex].maps[(frameNumber + 1) % 2];
     // Only last frame's map is this scene's; an older one would show stale shadows.
     if (previous.drawnInFrame && previous.drawnInFrame + 1 == frameNumber)
       sampledShadow = &previous;
+  }
+
+  // The map the next frame samples: an orthographic box from the sun around the
+  // visible part of the scene.
+  void ShadowPass(const FrameScene& f, const CameraView& v, size_t viewIndex) {
+    if (!CastsShadows(f)) return;
+    ViewShadows& maps = shadowMaps[viewIndex];
+    ShadowMap& target = maps.maps[frameNumber % 2];
+    if (!target.fbo) target = MakeShadowMap();
+    if (!maps.still.fbo) maps.still = MakeShadowMap();
     float reach = std::min(f.environment.shadowDistance, v.farClip);
     float halfDiagonal = CornerTangent(f, v) * reach;  // at the far end of the reach
     float radius = std::sqrt(halfDiagonal * halfDiagonal + reach * reach * 0.25f);
@@ -924,7 +934,7 @@ struct GlBackend::Impl {
   }
 
   void DrawView(const FrameScene& f, const CameraView& v, size_t viewIndex) {
-    ShadowPass(f, v, viewIndex);
+    PickShadowMap(f, viewIndex);
     GLbitfield clear = 0;
     // The sky paints every pixel the opaque meshes leave, so a colour clear would be wasted.
     if (v.clearColor && !v.skybox) {
@@ -943,9 +953,11 @@ struct GlBackend::Impl {
     glDepthFunc(GL_LEQUAL);
     OpaquePass(v, viewProj);
     if (v.skybox) SkyPass(f, v);  // after the opaque meshes: only the pixels they left
-    // The software rasteriser starts on the rest of the view while the blended items
-    // and the HUD are set up. Few flushes a view: each one wakes and syncs its threads.
+    // The software rasteriser starts on the rest of the view while the next frame's
+    // shadow map, the blended items and the HUD are set up. Few flushes a view: each
+    // one wakes and syncs its threads.
     glFlush();
+    ShadowPass(f, v, viewIndex);
     BlendedPass(v, viewProj);
   }
 };
