@@ -866,9 +866,10 @@ struct GlBackend::Impl {
 
   // The rasteriser's threads start on what a flush hands them while the rest is set up
   // here, and setting up the opaque draws takes as long as a good part of their work:
-  // the draws go in a few parts of about as many triangles each, the last with the sky.
+  // the draws go in two parts of about equal triangles, the second with the sky. A third
+  // part cost the threads more in syncs than it won when there are only two of them.
   void DrawInParts(const std::vector<Group>& groups, const std::vector<const MeshDraw*>& opaque) {
-    constexpr size_t kParts = 3;
+    constexpr size_t kParts = 2;
     auto triangles = [&](const Group& g) { return MeshFor(*g.first).indexCount / 3 * g.count; };
     size_t total = 0;
     for (const Group& g : groups) total += triangles(g);
