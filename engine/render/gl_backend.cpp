@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <span>
 #include <string_view>
 #include <tuple>
 
@@ -534,7 +535,7 @@ struct GlBackend::Impl {
   }
 
   // Draws instanced groups; with `shading` false only depth (the shadow pass).
-  void DrawGroups(const std::vector<Group>& groups, bool shading, bool outline = false,
+  void DrawGroups(std::span<const Group> groups, bool shading, bool outline = false,
                   const std::vector<const MeshDraw*>* draws = nullptr) {
     for (auto& g : groups) {
       GpuMesh& m = MeshFor(*g.first);
@@ -614,19 +615,29 @@ struct GlBackend::Impl {
     return std::tan(v.fieldOfView * Mathf::Deg2Rad * 0.5f) * std::sqrt(1 + aspect * aspect);
   }
 
-  // An orthographic box from the sun around the visible part of the scene.
-  void ShadowPass(const FrameScene& f, const CameraView& v, size_t viewIndex) {
+  static bool CastsShadows(const FrameScene& f) {
+    return f.light.present && f.light.shadows && f.light.shadowStrength > 0;
+  }
+
+  // The map this view samples: the one drawn in the previous frame.
+  void PickShadowMap(const FrameScene& f, size_t viewIndex) {
     sampledShadow = nullptr;
-    if (!f.light.present || !f.light.shadows || f.light.shadowStrength <= 0) return;
+    if (!CastsShadows(f)) return;
     if (shadowMaps.size() <= viewIndex) shadowMaps.resize(viewIndex + 1);
-    ViewShadows& maps = shadowMaps[viewIndex];
-    ShadowMap& target = maps.maps[frameNumber % 2];
-    const ShadowMap& previous = maps.maps[(frameNumber + 1) % 2];
-    if (!target.fbo) target = MakeShadowMap();
-    if (!maps.still.fbo) maps.still = MakeShadowMap();
+    const ShadowMap& previous = shadowMaps[viewIndex].maps[(frameNumber + 1) % 2];
     // Only last frame's map is this scene's; an older one would show stale shadows.
     if (previous.drawnInFrame && previous.drawnInFrame + 1 == frameNumber)
       sampledShadow = &previous;
+  }
+
+  // The map the next frame samples: an orthographic box from the sun around the
+  // visible part of the scene.
+  void ShadowPass(const FrameScene& f, const CameraView& v, size_t viewIndex) {
+    if (!CastsShadows(f)) return;
+    ViewShadows& maps = shadowMaps[viewIndex];
+    ShadowMap& target = maps.maps[frameNumber % 2];
+    if (!target.fbo) target = MakeShadowMap();
+    if (!maps.still.fbo) maps.still = MakeShadowMap();
     float reach = std::min(f.environment.shadowDistance, v.farClip);
     float halfDiagonal = CornerTangent(f, v) * reach;  // at the far end of the reach
     float radius = std::sqrt(halfDiagonal * halfDiagonal + reach * reach * 0.25f);
@@ -844,13 +855,34 @@ struct GlBackend::Impl {
       float da = sorted[a.start].depth, db = sorted[b.start].depth;
       return da != db ? da < db : a.start < b.start;
     });
-    DrawGroups(groups, true, false, &opaque);
+    DrawInParts(groups, opaque);
     if (!outlined.empty()) {
       // The hull: pushed out along the normals, back faces only, in the outline colour.
       glCullFace(GL_FRONT);
       DrawGroups(Upload(outlined, true), true, true);
       glCullFace(GL_BACK);
     }
+  }
+
+  // The rasteriser's threads start on what a flush hands them while the rest is set up
+  // here, and setting up the opaque draws takes as long as a good part of their work:
+  // the draws go in two parts of about equal triangles, the second with the sky. A third
+  // part cost the threads more in syncs than it won when there are only two of them.
+  void DrawInParts(const std::vector<Group>& groups, const std::vector<const MeshDraw*>& opaque) {
+    constexpr size_t kParts = 2;
+    auto triangles = [&](const Group& g) { return MeshFor(*g.first).indexCount / 3 * g.count; };
+    size_t total = 0;
+    for (const Group& g : groups) total += triangles(g);
+    size_t done = 0, part = 1, start = 0;
+    for (size_t i = 0; i < groups.size() && part < kParts; ++i) {
+      done += triangles(groups[i]);
+      if (done == 0 || done * kParts < total * part) continue;
+      DrawGroups(std::span(groups).subspan(start, i + 1 - start), true, false, &opaque);
+      glFlush();
+      start = i + 1;
+      ++part;
+    }
+    DrawGroups(std::span(groups).subspan(start), true, false, &opaque);
   }
 
   void AddToSmoothBand(const std::vector<const MeshDraw*>& opaque, const Matrix4x4& viewProj) {
@@ -903,7 +935,7 @@ struct GlBackend::Impl {
   }
 
   void DrawView(const FrameScene& f, const CameraView& v, size_t viewIndex) {
-    ShadowPass(f, v, viewIndex);
+    PickShadowMap(f, viewIndex);
     GLbitfield clear = 0;
     // The sky paints every pixel the opaque meshes leave, so a colour clear would be wasted.
     if (v.clearColor && !v.skybox) {
@@ -922,9 +954,11 @@ struct GlBackend::Impl {
     glDepthFunc(GL_LEQUAL);
     OpaquePass(v, viewProj);
     if (v.skybox) SkyPass(f, v);  // after the opaque meshes: only the pixels they left
-    // The software rasteriser starts on the bulk of the view while the blended items
-    // and the HUD are set up. One flush a view: each one wakes and syncs its threads.
+    // The software rasteriser starts on the rest of the view while the next frame's
+    // shadow map, the blended items and the HUD are set up. Few flushes a view: each
+    // one wakes and syncs its threads.
     glFlush();
+    ShadowPass(f, v, viewIndex);
     BlendedPass(v, viewProj);
   }
 };
