@@ -6,13 +6,22 @@ namespace rf::detail {
 
 namespace {
 
-// Static and kinematic solids only: a moving body is swept against the world's
-// fixed geometry. Another dynamic body would be taken as standing still for the
-// step, so two limbs moving side by side would stop each other dead.
+// Whether the body moves far enough this step to be swept itself.
+bool MovesFast(const btRigidBody& body, btScalar dt, bool continuous) {
+  btScalar threshold = body.getCcdSquareMotionThreshold();
+  return continuous && body.isActive() && !body.isStaticOrKinematicObject() && threshold > 0 &&
+         (body.getLinearVelocity() * dt).length2() > threshold &&
+         body.getCollisionShape()->isConvex();
+}
+
+// A moving body is swept against fixed and kinematic solids and against dynamic
+// bodies too slow to be swept themselves (a resting crate), relative to their
+// motion. Another swept body is left out: its sweep would take this one as
+// standing still, so two limbs moving side by side would stop each other dead.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   SweepCallback(btRigidBody& me, const btVector3& from, const btVector3& to,
                 const PhysicsWorld::Impl& impl, btOverlappingPairCache& pairs,
-                btDispatcher& dispatcher, btScalar radius, btScalar dt)
+                btDispatcher& dispatcher, btScalar radius, btScalar dt, bool continuous)
       : ClosestConvexResultCallback(from, to),
         me(me),
         impl(impl),
@@ -20,6 +29,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         dispatcher(dispatcher),
         radius(radius),
         dt(dt),
+        continuous(continuous),
         meCollider(ColliderOf(&me, -1)) {
     m_collisionFilterGroup = me.getBroadphaseProxy()->m_collisionFilterGroup;
     m_collisionFilterMask = me.getBroadphaseProxy()->m_collisionFilterMask;
@@ -27,11 +37,17 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (other == &me || !other->isStaticOrKinematicObject()) return false;
+    if (other == &me || !Meets(*other)) return false;
     if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
     if (!pairs.needsBroadphaseCollision(proxy, me.getBroadphaseProxy())) return false;
     // Joined bodies whose joint turns their collision off are skipped here.
     return dispatcher.needsCollision(&me, other) && dispatcher.needsResponse(&me, other);
+  }
+
+  bool Meets(const btCollisionObject& other) const {
+    if (other.isStaticOrKinematicObject()) return true;
+    const btRigidBody* body = btRigidBody::upcast(&other);
+    return body && !MovesFast(*body, dt, continuous);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
@@ -42,7 +58,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
                     : -1;
     ColliderSlot* hit = ColliderOf(other, child);
     if (meCollider && hit && impl.Ignored(*meCollider->collider, *hit->collider)) return 1;
-    // Only motion towards the surface, relative to a kinematic mover, counts.
+    // Only motion towards the surface, relative to the other body's own, counts.
     btVector3 motion = m_convexToWorld - m_convexFromWorld;
     if (const btRigidBody* mover = btRigidBody::upcast(other))
       motion -= mover->getLinearVelocity() * dt;
@@ -63,6 +79,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   btDispatcher& dispatcher;
   btScalar radius;  // of the swept sphere
   btScalar dt;
+  bool continuous;
   ColliderSlot* meCollider;
   btScalar allowedPenetration = 0;
 };
@@ -81,7 +98,7 @@ bool SweptWorld::NeedsSweep(btRigidBody& body, btScalar dt, btTransform& to) con
 SweptWorld::Hit SweptWorld::Sweep(btRigidBody& body, const btTransform& to, btScalar dt) {
   const btTransform& from = body.getWorldTransform();
   SweepCallback cb(body, from.getOrigin(), to.getOrigin(), impl_, *getPairCache(), *m_dispatcher1,
-                   body.getCcdSweptSphereRadius(), dt);
+                   body.getCcdSweptSphereRadius(), dt, getDispatchInfo().m_useContinuous);
   cb.allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
   btSphereShape sphere(body.getCcdSweptSphereRadius());
   btTransform end(from.getBasis(), to.getOrigin());

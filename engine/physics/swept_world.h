@@ -28,7 +28,7 @@ class SweptWorld : public btSoftRigidDynamicsWorld {
   };
   // Whether the body moves far enough this step to be swept; `to` is where it would end.
   bool NeedsSweep(btRigidBody& body, btScalar dt, btTransform& to) const;
-  // The first fixed solid the body's swept sphere meets on its way to `to`.
+  // The first solid the body's swept sphere meets on its way to `to`.
   Hit Sweep(btRigidBody& body, const btTransform& to, btScalar dt);
 
   PhysicsWorld::Impl& impl_;

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 
+#include "engine/kits/puppet/ragdoll_puppet.h"
+#include "engine/kits/puppet/rig_builder.h"
 #include "engine/physics/fixed_joint.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "tests/physics/physics_fixture.h"
+#include "tests/puppet/source_rigs.h"
 
 namespace rf::testing {
 namespace {
@@ -121,6 +124,88 @@ TEST(SweptWall, AFlungLimbStaysOnItsSideOfATenCentimetreWall) {
       ASSERT_LT(limb.transform().position().x, 0.05f) << "step " << i;
     }
     EXPECT_LT(limb.transform().position().x, 0.0f);
+  }
+}
+
+// A limb flung at a loose crate resting on the floor (0.4 m, its near face at
+// x = 0): a step at these speeds carries the limb 0.2-1 m, past the crate's
+// middle or clean through it. The limb stays on its side and shoves the crate.
+TEST(SweptCrate, AFlungLimbStaysOnItsSideOfARestingCrateAndPushesIt) {
+  for (float speed : {10.0f, 20.0f, 35.0f, 50.0f}) {
+    SCOPED_TRACE(speed);
+    Engine e;
+    e.AddSystem<PhysicsWorld>();
+    GameObject& floor = e.CreateObject("floor");
+    floor.transform().setPosition({0, -0.5f, 0});
+    ASSERT_TRUE(floor.AddComponent<BoxCollider>().setSize({40, 1, 40}));
+    GameObject& crate = e.CreateObject("crate");
+    crate.transform().setPosition({0.2f, 0.2f, 0});
+    ASSERT_TRUE(crate.AddComponent<BoxCollider>().setSize({0.4f, 0.4f, 0.4f}));
+    auto& crateBody = crate.AddComponent<Rigidbody>();
+    ASSERT_TRUE(crateBody.setMass(4));
+    for (int i = 0; i < 100; ++i) e.RunFrame(0.02);  // settled, likely asleep
+    GameObject& limb = e.CreateObject("forearm");
+    limb.transform().setPosition({-0.045f - 0.025f, 0.2f, 0});
+    auto& capsule = limb.AddComponent<CapsuleCollider>();
+    ASSERT_TRUE(capsule.setRadius(0.045f));
+    ASSERT_TRUE(capsule.setHeight(0.28f));
+    auto& rb = limb.AddComponent<Rigidbody>();
+    ASSERT_TRUE(rb.setMass(1.2f));
+    rb.setVelocity({speed, 0, 0});
+    float crateStart = crate.transform().position().x;
+    for (int i = 0; i < 20; ++i) {
+      e.RunFrame(0.02);
+      ASSERT_LT(limb.transform().position().x, crate.transform().position().x) << "step " << i;
+    }
+    EXPECT_GT(crate.transform().position().x, crateStart + 0.1f);
+  }
+}
+
+// Two fast bodies that touch face to face and move together, the back one a
+// little faster: neither sweep takes the other as standing in its way.
+TEST(SweptCrate, TwoFastBodiesMovingTogetherDoNotStopEachOther) {
+  Engine e;
+  e.AddSystem<PhysicsWorld>().setGravity(Vector3::zero());
+  Rigidbody* bodies[2];
+  for (int i = 0; i < 2; ++i) {
+    GameObject& box = e.CreateObject(i == 0 ? "back" : "front");
+    box.transform().setPosition({0.2f * i, 0, 0});
+    ASSERT_TRUE(box.AddComponent<BoxCollider>().setSize({0.2f, 0.2f, 0.2f}));
+    bodies[i] = &box.AddComponent<Rigidbody>();
+  }
+  e.RunFrame(0.02);
+  bodies[0]->setVelocity({31, 0, 0});
+  bodies[1]->setVelocity({30, 0, 0});
+  for (int i = 0; i < 10; ++i) e.RunFrame(0.02);
+  for (Rigidbody* rb : bodies) {
+    EXPECT_GT(rb->position().x, 5.5f) << rb->gameObject().name;
+    EXPECT_GT(rb->velocity().x, 28) << rb->gameObject().name;
+  }
+}
+
+// A ragdoll's right forearm and hand swung fast: the upper arm they hang from
+// starts the swing slow, overlaps them at the elbow and is joined to them with
+// collision off, so it never holds them back.
+TEST(SweptCrate, ASwungLimbDoesNotCatchOnItsOwnRagdoll) {
+  Engine e;
+  e.AddSystem<PhysicsWorld>();
+  GameObject& floor = e.CreateObject("floor");
+  floor.transform().setPosition({0, -0.5f, 0});
+  ASSERT_TRUE(floor.AddComponent<BoxCollider>().setSize({60, 1, 60}));
+  auto* puppet = BuildRagdoll(e, SourceRig(RigStyle::Old)).GetComponent<RagdollPuppet>();
+  puppet->setPinWeight(0.01f);
+  for (int i = 0; i < 10; ++i) e.RunFrame(0.02);
+  Rigidbody& forearm = *puppet->muscles()[14].rigidbody;
+  Rigidbody& hand = *puppet->muscles()[15].rigidbody;
+  const Vector3 speed{0, 0, 20};  // forward, across nothing of the body
+  for (int i = 0; i < 2; ++i) {   // before the arm is straight
+    for (Rigidbody* rb : {&forearm, &hand})
+      rb->AddForce(speed - rb->velocity(), ForceMode::VelocityChange);
+    Vector3 before = hand.position();
+    e.RunFrame(0.02);
+    // The joints slow the hand some as they drag the arm along; a catch would
+    // stop it dead.
+    EXPECT_GT(hand.position().z - before.z, 0.5f * speed.z * 0.02f) << "step " << i;
   }
 }
 
