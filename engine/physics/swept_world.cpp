@@ -88,11 +88,8 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 bool SweptWorld::NeedsSweep(btRigidBody& body, btScalar dt, btTransform& to) const {
   if (!body.isActive() || body.isStaticOrKinematicObject()) return false;
-  body.predictIntegratedTransform(dt, to);
-  btScalar threshold = body.getCcdSquareMotionThreshold();
-  return getDispatchInfo().m_useContinuous && threshold > 0 &&
-         (to.getOrigin() - body.getWorldTransform().getOrigin()).length2() > threshold &&
-         body.getCollisionShape()->isConvex();
+  body.predictIntegratedTransform(dt, to);  // where the body ends unswept too
+  return MovesFast(body, dt, getDispatchInfo().m_useContinuous);
 }
 
 SweptWorld::Hit SweptWorld::Sweep(btRigidBody& body, const btTransform& to, btScalar dt) {

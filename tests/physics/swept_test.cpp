@@ -143,7 +143,8 @@ TEST(SweptCrate, AFlungLimbStaysOnItsSideOfARestingCrateAndPushesIt) {
     ASSERT_TRUE(crate.AddComponent<BoxCollider>().setSize({0.4f, 0.4f, 0.4f}));
     auto& crateBody = crate.AddComponent<Rigidbody>();
     ASSERT_TRUE(crateBody.setMass(4));
-    for (int i = 0; i < 100; ++i) e.RunFrame(0.02);  // settled, likely asleep
+    for (int i = 0; i < 200; ++i) e.RunFrame(0.02);
+    ASSERT_TRUE(crateBody.IsSleeping());  // as a prop left alone in a level is
     GameObject& limb = e.CreateObject("forearm");
     limb.transform().setPosition({-0.045f - 0.025f, 0.2f, 0});
     auto& capsule = limb.AddComponent<CapsuleCollider>();
