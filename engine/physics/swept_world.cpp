@@ -9,9 +9,12 @@ namespace {
 // Whether the body moves far enough this step to be swept itself.
 bool MovesFast(const btRigidBody& body, btScalar dt, bool continuous) {
   btScalar threshold = body.getCcdSquareMotionThreshold();
-  return continuous && body.isActive() && !body.isStaticOrKinematicObject() && threshold > 0 &&
-         (body.getLinearVelocity() * dt).length2() > threshold &&
-         body.getCollisionShape()->isConvex();
+  if (!continuous || !body.isActive() || body.isStaticOrKinematicObject() || threshold <= 0)
+    return false;
+  // The step's move as the integration makes it, rounding included.
+  const btVector3& from = body.getWorldTransform().getOrigin();
+  btVector3 to = from + body.getLinearVelocity() * dt;
+  return (to - from).length2() > threshold && body.getCollisionShape()->isConvex();
 }
 
 // A moving body is swept against fixed and kinematic solids and against dynamic
