@@ -1,5 +1,6 @@
 // On a body part: a puff of dust where the part hits something, more of it the
 // harder the hit. One shared effect serves every part; it is moved to the contact.
+// Invisible walls and parts of one ragdoll meeting each other raise none.
 #pragma once
 
 #include "engine/core/engine.h"
@@ -19,4 +20,6 @@ class ImpactDust : public rf::Behaviour {
   void OnCollisionEnter(const rf::Collision& c) override;
   // How many particles a hit of `impulse` N s raises.
   int ParticlesFor(float impulse) const;
+  // Whether a hit on `other` raises any.
+  bool RaisesDust(const rf::GameObject& other) const;
 };

@@ -4,8 +4,10 @@
 
 #include <cmath>
 
+#include "engine/kits/puppet/ragdoll_puppet.h"
 #include "engine/physics/collision.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 
 using namespace rf;
 
@@ -61,6 +63,40 @@ TEST_F(ImpactDustOnAPart, AHitRaisesDustAtTheContact) {
   part->OnCollisionEnter(Hit(20));  // no contact points: at the part
   EXPECT_EQ(dust->particleCount(), 15);
   EXPECT_EQ(dust->transform().position(), (Vector3{1, 2, 3}));
+}
+
+// One ragdoll's limbs meeting raise nothing, nor does an invisible wall; another
+// ragdoll's part or a prop does, though all share the level's effect.
+TEST_F(ImpactDustOnAPart, NoDustFromItsOwnRagdollOrAnInvisibleWall) {
+  GameObject& ragdoll = e.CreateObject("ragdoll");
+  ragdoll.AddComponent<RagdollPuppet>();
+  GameObject& otherRagdoll = e.CreateObject("other ragdoll");
+  otherRagdoll.AddComponent<RagdollPuppet>();
+  part->transform().SetParent(&ragdoll.transform());
+  GameObject& hand = e.CreateObject("hand");
+  hand.transform().SetParent(&ragdoll.transform());
+  hand.AddComponent<ImpactDust>().dust = dust;
+  GameObject& otherHand = e.CreateObject("other ragdoll's hand");
+  otherHand.transform().SetParent(&otherRagdoll.transform());
+  otherHand.AddComponent<ImpactDust>().dust = dust;
+  GameObject& crate = e.CreateObject("crate");
+  crate.transform().SetParent(&ragdoll.transform());
+  crate.AddComponent<MeshFilter>();
+  crate.AddComponent<MeshRenderer>();
+  GameObject& wall = e.CreateObject("invisible wall");
+  Collision c = Hit(40);
+  c.gameObject = &hand;
+  part->OnCollisionEnter(c);
+  EXPECT_EQ(dust->particleCount(), 0);
+  c.gameObject = &otherHand;
+  part->OnCollisionEnter(c);
+  EXPECT_EQ(dust->particleCount(), 10);
+  c.gameObject = &crate;  // under the same ragdoll but no body part
+  part->OnCollisionEnter(c);
+  EXPECT_EQ(dust->particleCount(), 20);
+  c.gameObject = &wall;  // nothing drawn there: the hit is in mid-air to the eye
+  part->OnCollisionEnter(c);
+  EXPECT_EQ(dust->particleCount(), 20);
 }
 
 TEST_F(ImpactDustOnAPart, WithoutItsEffectAHitDoesNothing) {
