@@ -7,10 +7,9 @@ namespace rf::detail {
 namespace {
 
 // Whether the body moves far enough this step to be swept itself.
-bool MovesFast(const btRigidBody& body, btScalar dt, bool continuous) {
+bool MovesFast(const btRigidBody& body, btScalar dt) {
   btScalar threshold = body.getCcdSquareMotionThreshold();
-  if (!continuous || !body.isActive() || body.isStaticOrKinematicObject() || threshold <= 0)
-    return false;
+  if (!body.isActive() || body.isStaticOrKinematicObject() || threshold <= 0) return false;
   // The step's move as the integration makes it, rounding included.
   const btVector3& from = body.getWorldTransform().getOrigin();
   btVector3 to = from + body.getLinearVelocity() * dt;
@@ -24,7 +23,7 @@ bool MovesFast(const btRigidBody& body, btScalar dt, bool continuous) {
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   SweepCallback(btRigidBody& me, const btVector3& from, const btVector3& to,
                 const PhysicsWorld::Impl& impl, btOverlappingPairCache& pairs,
-                btDispatcher& dispatcher, btScalar radius, btScalar dt, bool continuous)
+                btDispatcher& dispatcher, btScalar radius, btScalar dt)
       : ClosestConvexResultCallback(from, to),
         me(me),
         impl(impl),
@@ -32,7 +31,6 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         dispatcher(dispatcher),
         radius(radius),
         dt(dt),
-        continuous(continuous),
         meCollider(ColliderOf(&me, -1)) {
     m_collisionFilterGroup = me.getBroadphaseProxy()->m_collisionFilterGroup;
     m_collisionFilterMask = me.getBroadphaseProxy()->m_collisionFilterMask;
@@ -50,7 +48,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   bool Meets(const btCollisionObject& other) const {
     if (other.isStaticOrKinematicObject()) return true;
     const btRigidBody* body = btRigidBody::upcast(&other);
-    return body && !MovesFast(*body, dt, continuous);
+    return body && !MovesFast(*body, dt);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
@@ -82,7 +80,6 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   btDispatcher& dispatcher;
   btScalar radius;  // of the swept sphere
   btScalar dt;
-  bool continuous;
   ColliderSlot* meCollider;
   btScalar allowedPenetration = 0;
 };
@@ -92,13 +89,13 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 bool SweptWorld::NeedsSweep(btRigidBody& body, btScalar dt, btTransform& to) const {
   if (!body.isActive() || body.isStaticOrKinematicObject()) return false;
   body.predictIntegratedTransform(dt, to);  // where the body ends unswept too
-  return MovesFast(body, dt, getDispatchInfo().m_useContinuous);
+  return getDispatchInfo().m_useContinuous && MovesFast(body, dt);
 }
 
 SweptWorld::Hit SweptWorld::Sweep(btRigidBody& body, const btTransform& to, btScalar dt) {
   const btTransform& from = body.getWorldTransform();
   SweepCallback cb(body, from.getOrigin(), to.getOrigin(), impl_, *getPairCache(), *m_dispatcher1,
-                   body.getCcdSweptSphereRadius(), dt, getDispatchInfo().m_useContinuous);
+                   body.getCcdSweptSphereRadius(), dt);
   cb.allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
   btSphereShape sphere(body.getCcdSweptSphereRadius());
   btTransform end(from.getBasis(), to.getOrigin());

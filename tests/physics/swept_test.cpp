@@ -97,6 +97,18 @@ TEST(SweptWall, SmallFastBodyDoesNotPassThroughAThinWall) {
   }
 }
 
+// A ragdoll's forearm: a 0.045 m capsule 0.28 m long, 1.2 kg, lying along y.
+Rigidbody& Forearm(Engine& e, Vector3 at) {
+  GameObject& limb = e.CreateObject("forearm");
+  limb.transform().setPosition(at);
+  auto& capsule = limb.AddComponent<CapsuleCollider>();
+  EXPECT_TRUE(capsule.setRadius(0.045f));
+  EXPECT_TRUE(capsule.setHeight(0.28f));
+  auto& rb = limb.AddComponent<Rigidbody>();
+  EXPECT_TRUE(rb.setMass(1.2f));
+  return rb;
+}
+
 // A ragdoll's forearm (a 0.045 m capsule) flung broadside at the thinnest wall a
 // level has, from just beyond contact range (nothing holds it before it moves):
 // from speeds a step carries it well into the wall unswept, to the bot's fastest
@@ -110,13 +122,8 @@ TEST(SweptWall, AFlungLimbStaysOnItsSideOfATenCentimetreWall) {
     GameObject& wall = e.CreateObject("wall");
     wall.transform().setPosition({0.05f, 0, 0});  // faces at x = 0 and 0.1
     ASSERT_TRUE(wall.AddComponent<BoxCollider>().setSize({0.1f, 4, 4}));
-    GameObject& limb = e.CreateObject("forearm");
-    limb.transform().setPosition({-0.045f - 0.025f, 0, 0});
-    auto& capsule = limb.AddComponent<CapsuleCollider>();
-    ASSERT_TRUE(capsule.setRadius(0.045f));
-    ASSERT_TRUE(capsule.setHeight(0.28f));
-    auto& rb = limb.AddComponent<Rigidbody>();
-    ASSERT_TRUE(rb.setMass(1.2f));
+    Rigidbody& rb = Forearm(e, {-0.045f - 0.025f, 0, 0});
+    const GameObject& limb = rb.gameObject();
     e.RunFrame(0.02);
     rb.setVelocity({speed, 0, 0});
     for (int i = 0; i < 50; ++i) {
@@ -145,13 +152,8 @@ TEST(SweptCrate, AFlungLimbStaysOnItsSideOfARestingCrateAndPushesIt) {
     ASSERT_TRUE(crateBody.setMass(4));
     for (int i = 0; i < 200; ++i) e.RunFrame(0.02);
     ASSERT_TRUE(crateBody.IsSleeping());  // as a prop left alone in a level is
-    GameObject& limb = e.CreateObject("forearm");
-    limb.transform().setPosition({-0.045f - 0.025f, 0.2f, 0});
-    auto& capsule = limb.AddComponent<CapsuleCollider>();
-    ASSERT_TRUE(capsule.setRadius(0.045f));
-    ASSERT_TRUE(capsule.setHeight(0.28f));
-    auto& rb = limb.AddComponent<Rigidbody>();
-    ASSERT_TRUE(rb.setMass(1.2f));
+    Rigidbody& rb = Forearm(e, {-0.045f - 0.025f, 0.2f, 0});
+    const GameObject& limb = rb.gameObject();
     rb.setVelocity({speed, 0, 0});
     float crateStart = crate.transform().position().x;
     for (int i = 0; i < 20; ++i) {
