@@ -177,6 +177,7 @@ FrameScene ReplayFrame(const ReplayCamera& camera, const FrameScene& live,
   f.light = live.light;
   f.environment = live.environment;
   f.environment.smoothEdges = false;
+  f.shadowSet = 1;  // the live frame keeps its own maps
   // The ragdoll's surroundings only.
   f.environment.shadowDistance = std::min(f.environment.shadowDistance, 15.0f);
   CameraView v;

@@ -125,13 +125,13 @@ struct GlBackend::GpuTexture {
   GLuint id = 0;
 };
 
-// Each view has two shadow maps used in turn: the view samples the one drawn in
-// the previous frame while this frame's is drawn, as the software rasteriser
-// otherwise stalls until a freshly drawn map is finished. Shadows trail by a frame.
+// Each view has two shadow maps used in turn: the view samples the one drawn at its
+// previous draw while this draw's is drawn, as the software rasteriser otherwise
+// stalls until a freshly drawn map is finished. Shadows trail by a frame.
 struct ShadowMap {
   GLuint fbo = 0, depth = 0;
   Matrix4x4 lightViewProjection = Matrix4x4::Identity();
-  uint64_t drawnInFrame = 0;  // 0: never
+  uint64_t drawnAt = 0;  // the view's draw count then; 0: never
   // What was drawn into it, for where its shadows can fall.
   std::vector<WorldBox> casters;
   float spread = 0;  // metres a shadow can reach past its caster: snapping and the filter
@@ -143,6 +143,7 @@ struct ShadowMap {
 };
 
 struct ViewShadows {
+  uint64_t draws = 0;             // of this view
   std::array<ShadowMap, 2> maps;  // drawn in turn
   ShadowMap still;                // only the casters that stand still; copied into each map
   StillCasters stillCasters;
@@ -171,8 +172,9 @@ struct GlBackend::Impl {
   std::map<const Texture*, GpuTexture> textures;
   GLuint white = 0, softDot = 0;
   GLuint instanceBuffer = 0, spriteVao = 0, spriteBuffer = 0, emptyVao = 0;
-  std::vector<ViewShadows> shadowMaps;  // per view, built on first use
-  uint64_t frameNumber = 0;
+  // Per shadow set and view, built on first use.
+  std::vector<std::vector<ViewShadows>> shadowMaps;
+  ViewShadows* viewShadows = nullptr;        // the view's being drawn
   const ShadowMap* sampledShadow = nullptr;  // the map this view reads, if any
   std::vector<float> instanceData, vertexData;
   std::vector<SpriteVertex> spriteData;
@@ -204,11 +206,12 @@ struct GlBackend::Impl {
     for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
     GLuint tex[] = {white, softDot};
     glDeleteTextures(2, tex);
-    for (auto& views : shadowMaps)
-      for (ShadowMap* m : {&views.maps[0], &views.maps[1], &views.still}) {
-        glDeleteTextures(1, &m->depth);
-        glDeleteFramebuffers(1, &m->fbo);
-      }
+    for (auto& set : shadowMaps)
+      for (auto& views : set)
+        for (ShadowMap* m : {&views.maps[0], &views.maps[1], &views.still}) {
+          glDeleteTextures(1, &m->depth);
+          glDeleteFramebuffers(1, &m->fbo);
+        }
     GLuint bufs[] = {instanceBuffer, spriteBuffer};
     glDeleteBuffers(2, bufs);
     GLuint vaos[] = {spriteVao, emptyVao};
@@ -619,23 +622,27 @@ struct GlBackend::Impl {
     return f.light.present && f.light.shadows && f.light.shadowStrength > 0;
   }
 
-  // The map this view samples: the one drawn in the previous frame.
+  // The map this view samples: the one drawn at its previous draw. A picture drawn
+  // beside the frame's own (another shadow set) never reads this view's maps.
   void PickShadowMap(const FrameScene& f, size_t viewIndex) {
+    if (shadowMaps.size() <= f.shadowSet) shadowMaps.resize(f.shadowSet + 1);
+    auto& set = shadowMaps[f.shadowSet];
+    if (set.size() <= viewIndex) set.resize(viewIndex + 1);
+    viewShadows = &set[viewIndex];
+    uint64_t draw = ++viewShadows->draws;
     sampledShadow = nullptr;
     if (!CastsShadows(f)) return;
-    if (shadowMaps.size() <= viewIndex) shadowMaps.resize(viewIndex + 1);
-    const ShadowMap& previous = shadowMaps[viewIndex].maps[(frameNumber + 1) % 2];
-    // Only last frame's map is this scene's; an older one would show stale shadows.
-    if (previous.drawnInFrame && previous.drawnInFrame + 1 == frameNumber)
-      sampledShadow = &previous;
+    const ShadowMap& previous = viewShadows->maps[(draw + 1) % 2];
+    // Only the last draw's map is this scene's; an older one would show stale shadows.
+    if (previous.drawnAt && previous.drawnAt + 1 == draw) sampledShadow = &previous;
   }
 
   // The map the next frame samples: an orthographic box from the sun around the
   // visible part of the scene.
-  void ShadowPass(const FrameScene& f, const CameraView& v, size_t viewIndex) {
+  void ShadowPass(const FrameScene& f, const CameraView& v) {
     if (!CastsShadows(f)) return;
-    ViewShadows& maps = shadowMaps[viewIndex];
-    ShadowMap& target = maps.maps[frameNumber % 2];
+    ViewShadows& maps = *viewShadows;
+    ShadowMap& target = maps.maps[maps.draws % 2];
     if (!target.fbo) target = MakeShadowMap();
     if (!maps.still.fbo) maps.still = MakeShadowMap();
     float reach = std::min(f.environment.shadowDistance, v.farClip);
@@ -655,7 +662,7 @@ struct GlBackend::Impl {
     Matrix4x4 proj = Matrix4x4::Orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
                                              c.z - radius * 3, c.z + radius);
     target.lightViewProjection = proj * view;
-    target.drawnInFrame = frameNumber;
+    target.drawnAt = maps.draws;
     target.lightDirection = dir;
     target.spread = 4 * texel;  // the snapping and the soft filter's four taps
     target.casters.clear();
@@ -958,7 +965,7 @@ struct GlBackend::Impl {
     // shadow map, the blended items and the HUD are set up. Few flushes a view: each
     // one wakes and syncs its threads.
     glFlush();
-    ShadowPass(f, v, viewIndex);
+    ShadowPass(f, v);
     BlendedPass(v, viewProj);
   }
 };
@@ -1015,7 +1022,6 @@ void GlBackend::Draw(const FrameScene& frame) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  ++impl_->frameNumber;
   impl_->smoothBand = {};
   for (size_t i = 0; i < frame.views.size(); ++i) impl_->DrawView(frame, frame.views[i], i);
   if (!frame.views.empty() && frame.environment.smoothEdges)

@@ -86,6 +86,9 @@ struct FrameScene {
   SceneLight light;
   SceneEnvironment environment;
   std::vector<CameraView> views;  // in drawing order
+  // Shadow maps are kept per set and view: a second picture drawn each frame (a
+  // picture in a picture) takes a set of its own, or each would read the other's.
+  size_t shadowSet = 0;
 };
 
 class RenderBackend {

@@ -243,6 +243,25 @@ TEST_F(Screenshot, ACubeShadowsTheGroundFromTheSecondFrame) {
   EXPECT_NEAR(Brightness(second, open), Brightness(first, open), 6);
 }
 
+// A second picture drawn between frames (the instant replay's) keeps shadow maps
+// of its own: the frame's next draw still reads the map of its own last draw.
+TEST_F(Screenshot, APictureDrawnBetweenFramesLeavesTheFramesShadows) {
+  Material& grey = ShadowSet();
+  CreatePrimitive(*engine_, PrimitiveType::Plane)
+      .GetComponent<MeshRenderer>()
+      ->setSharedMaterial(&grey);
+  Cube({0, 1.5f, 0}, grey);
+  const Vector3 shadowed{1.5f, 0, 0}, open{-1.5f, 0, 0};
+  Frame();
+  auto& render = *engine_->GetSystem<RenderSystem>();
+  FrameScene picture = render.lastFrame();
+  picture.shadowSet = 1;
+  for (CameraView& v : picture.views) v.meshes.clear();  // nothing there casts a shadow
+  render.backend().Draw(picture);
+  PixelImage second = Frame();
+  EXPECT_LT(Brightness(second, shadowed), Brightness(second, open) * 0.7);
+}
+
 // Casters that stand still are kept in a map of their own; a moving cube's shadow
 // follows it and leaves nothing behind, while the still cube's stays.
 TEST_F(Screenshot, AMovingCubesShadowLeavesNothingBehind) {
